@@ -1,0 +1,142 @@
+#include "ce/device/device_root.h"
+
+#include "ce/core/case_mapping.h"
+#include "ce/core/utf8.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+namespace ce {
+namespace {
+
+std::vector<std::u16string_view> split_components(std::u16string_view path) {
+    std::vector<std::u16string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == u'\\' || path[i] == u'/') {
+            if (i > start) {
+                parts.push_back(path.substr(start, i - start));
+            }
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// The name of an entry of `folder` that equals `name` ignoring case; the first in name order.
+std::optional<std::string> find_folded(const std::filesystem::path& folder,
+                                       std::u16string_view name) {
+    std::error_code error;
+    std::optional<std::string> best;
+    for (auto it = std::filesystem::directory_iterator(folder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::string entry = it->path().filename().string();
+        if (equal_ignoring_case(from_utf8(entry), name) && (!best || entry < *best)) {
+            best = std::move(entry);
+        }
+    }
+    return best;
+}
+
+bool is_private_folder(const std::filesystem::path& folder) {
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+} // namespace
+
+std::filesystem::path device_root() {
+    const char* configured = std::getenv("CE_ROOT");
+    std::filesystem::path root =
+        configured && *configured ? std::filesystem::path(configured) : HP_DEFAULT_DEVICE_ROOT;
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(root, error);
+    return (error ? root : absolute).lexically_normal();
+}
+
+std::filesystem::path host_path(std::u16string_view device_path) {
+    const std::filesystem::path root = device_root();
+    std::vector<std::string> resolved;
+    bool missing = false; // once a component is missing, the rest cannot exist either
+    for (auto part : split_components(device_path)) {
+        if (part == u".") {
+            continue;
+        }
+        if (part == u"..") {
+            if (!resolved.empty()) {
+                resolved.pop_back();
+            }
+            missing = false;
+            continue;
+        }
+        std::string name = to_utf8(part);
+        if (!missing) {
+            std::filesystem::path folder = root;
+            for (const auto& done : resolved) {
+                folder /= done;
+            }
+            std::error_code error;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, error))) {
+                if (auto folded = find_folded(folder, part)) {
+                    name = std::move(*folded);
+                } else {
+                    missing = true;
+                }
+            }
+        }
+        resolved.push_back(std::move(name));
+    }
+    std::filesystem::path host = root;
+    for (const auto& part : resolved) {
+        host /= part;
+    }
+    return host;
+}
+
+std::optional<std::u16string> device_path_of(const std::filesystem::path& host) {
+    const std::filesystem::path root = device_root();
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(host, error).lexically_normal();
+    auto relative = absolute.lexically_relative(root);
+    if (error || relative.empty() || *relative.begin() == "..") {
+        return std::nullopt;
+    }
+    std::u16string path;
+    for (const auto& part : relative) {
+        if (part == ".") {
+            continue;
+        }
+        path += u'\\';
+        path += from_utf8(part.string());
+    }
+    return path.empty() ? u"\\" : path;
+}
+
+std::optional<std::filesystem::path> runtime_dir() {
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg) : "/tmp";
+    // FNV-1a of the root keeps the folder name short: socket paths are limited to 107 bytes.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char byte : device_root().string()) {
+        hash = (hash ^ byte) * 16777619u;
+    }
+    char name[48];
+    std::snprintf(name, sizeof name, "hp-%u-%08x", static_cast<unsigned>(::geteuid()), hash);
+    std::filesystem::path folder = base / name;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return std::nullopt;
+    }
+    if (!is_private_folder(folder)) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+} // namespace ce

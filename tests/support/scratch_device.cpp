@@ -1,0 +1,43 @@
+#include "tests/support/scratch_device.h"
+
+#include "ce/device/device_root.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace test {
+
+ScratchDevice::ScratchDevice() {
+    if (const char* previous = std::getenv("CE_ROOT")) {
+        previous_root_ = previous;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "hp-device-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot make a scratch device root");
+    }
+    root_ = pattern;
+    for (const char* folder : {"Program Files/Hearthpane", "Windows/Start Menu/Programs",
+                               "My Documents", "Temp"}) {
+        std::filesystem::create_directories(root_ / folder);
+    }
+    ::setenv("CE_ROOT", root_.c_str(), 1);
+}
+
+ScratchDevice::~ScratchDevice() {
+    std::error_code error;
+    if (auto runtime = ce::runtime_dir()) {
+        std::filesystem::remove_all(*runtime, error);
+    }
+    if (previous_root_) {
+        ::setenv("CE_ROOT", previous_root_->c_str(), 1);
+    } else {
+        ::unsetenv("CE_ROOT");
+    }
+    std::filesystem::remove_all(root_, error);
+}
+
+std::filesystem::path test_program(const std::string& name) {
+    return std::filesystem::path(HP_TEST_PROGRAM_DIR) / name;
+}
+
+} // namespace test
