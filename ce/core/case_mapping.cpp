@@ -17,7 +17,9 @@ locale_t unicode_locale() {
     return locale;
 }
 
-bool is_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool is_surrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
 
 } // namespace
 

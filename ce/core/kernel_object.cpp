@@ -64,7 +64,9 @@ HANDLE insert_handle(std::shared_ptr<KernelObject> object) {
     return handle_table().insert(std::move(object));
 }
 
-std::shared_ptr<KernelObject> lookup_handle(HANDLE handle) { return handle_table().lookup(handle); }
+std::shared_ptr<KernelObject> lookup_handle(HANDLE handle) {
+    return handle_table().lookup(handle);
+}
 
 bool remove_handle(HANDLE handle) {
     // The object is destroyed outside the table's lock: destructors may close other handles.
@@ -76,11 +78,15 @@ bool remove_handle(HANDLE handle) {
     return true;
 }
 
-std::size_t open_handle_count() { return handle_table().size(); }
+std::size_t open_handle_count() {
+    return handle_table().size();
+}
 
 } // namespace ce
 
-BOOL CloseHandle(HANDLE handle) { return ce::remove_handle(handle) ? TRUE : FALSE; }
+BOOL CloseHandle(HANDLE handle) {
+    return ce::remove_handle(handle) ? TRUE : FALSE;
+}
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     return WaitForMultipleObjects(1, &handle, FALSE, milliseconds);
@@ -124,8 +130,8 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
         }
         int timeout_ms = -1;
         if (!forever) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
                 return WAIT_TIMEOUT;
             }

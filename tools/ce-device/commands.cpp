@@ -5,9 +5,20 @@
 namespace ce_device {
 
 // Each subcommand lives in a file of its own, named after it.
+extern const Command reg_command;
+extern const Command queue_command;
+extern const Command power_command;
+extern const Command windows_command;
+extern const Command screenshot_command;
+extern const Command pen_command;
+extern const Command tap_command;
+extern const Command stroke_command;
+extern const Command rotate_command;
 
 std::span<const Command> commands() {
-    static const std::array<Command, 0> table = {};
+    static const std::array table = {reg_command, queue_command, power_command, windows_command,
+                                     screenshot_command, pen_command, tap_command,
+                                     stroke_command, rotate_command};
     return table;
 }
 

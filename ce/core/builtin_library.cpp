@@ -1,0 +1,90 @@
+#include "ce/core/builtin_library.h"
+
+#include "ce/core/case_mapping.h"
+#include "ce/core/last_error.h"
+#include "ce/journal/journal_hook.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ce {
+namespace {
+
+struct Export {
+    std::u16string_view name;
+    FARPROC address;
+};
+
+struct BuiltinLibrary {
+    std::u16string_view file_name;
+    std::span<const Export> exports;
+};
+
+template <class Function>
+FARPROC export_of(Function* function) {
+    return reinterpret_cast<FARPROC>(function);
+}
+
+const Export coredll_exports[] = {
+    {u"QASetWindowsJournalHook", export_of(&QASetWindowsJournalHook)},
+    {u"QAUnhookWindowsJournalHook", export_of(&QAUnhookWindowsJournalHook)},
+    {u"CallNextHookEx", export_of(&CallNextHookEx)},
+};
+
+// The handle of a built-in library is the address of its entry here.
+const BuiltinLibrary libraries[] = {
+    {u"coredll.dll", coredll_exports},
+};
+
+const BuiltinLibrary* library_of(HMODULE module) {
+    for (const auto& library : libraries) {
+        if (module == static_cast<HMODULE>(const_cast<BuiltinLibrary*>(&library))) {
+            return &library;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HMODULE builtin_library(LPCWSTR file_name) {
+    if (file_name == nullptr) {
+        return nullptr;
+    }
+    std::u16string_view name(file_name);
+    if (const auto separator = name.find_last_of(u"\\/"); separator != name.npos) {
+        name.remove_prefix(separator + 1);
+    }
+    for (const auto& library : libraries) {
+        std::u16string_view stem = library.file_name.substr(0, library.file_name.size() - 4);
+        if (equal_ignoring_case(name, library.file_name) || equal_ignoring_case(name, stem)) {
+            return static_cast<HMODULE>(const_cast<BuiltinLibrary*>(&library));
+        }
+    }
+    return nullptr;
+}
+
+bool is_builtin_library(HMODULE module) {
+    return library_of(module) != nullptr;
+}
+
+} // namespace ce
+
+FARPROC GetProcAddressW(HMODULE module, LPCWSTR name) {
+    const auto* library = ce::library_of(module);
+    if (library == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    // Exports are found by name only: a number in place of a name finds nothing.
+    if ((reinterpret_cast<ULONG_PTR>(name) >> 16) != 0) {
+        for (const auto& entry : library->exports) {
+            if (entry.name == name) {
+                return entry.address;
+            }
+        }
+    }
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}

@@ -1,0 +1,38 @@
+#include "ce/core/char_class.h"
+
+#include <cwctype>
+#include <locale.h>
+
+namespace ce {
+namespace {
+
+// A private C.UTF-8 locale object: its classes are Unicode's, and the _l functions leave the
+// process locale alone.
+locale_t unicode_locale() {
+    static const locale_t locale = [] {
+        locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        return made ? made : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+    }();
+    return locale;
+}
+
+} // namespace
+
+bool is_char_in_class(char16_t unit, WORD classes) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+        return false;
+    }
+    const wint_t c = unit;
+    const locale_t locale = unicode_locale();
+    return ((classes & C1_UPPER) && iswupper_l(c, locale)) ||
+           ((classes & C1_LOWER) && iswlower_l(c, locale)) ||
+           ((classes & C1_DIGIT) && unit >= u'0' && unit <= u'9') ||
+           ((classes & C1_SPACE) && iswspace_l(c, locale)) ||
+           ((classes & C1_PUNCT) && iswpunct_l(c, locale)) ||
+           ((classes & C1_CNTRL) && iswcntrl_l(c, locale)) ||
+           ((classes & C1_BLANK) && iswblank_l(c, locale)) ||
+           ((classes & C1_XDIGIT) && iswxdigit_l(c, locale)) ||
+           ((classes & C1_ALPHA) && iswalpha_l(c, locale));
+}
+
+} // namespace ce

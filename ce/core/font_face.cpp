@@ -1,0 +1,342 @@
+#include "ce/core/font_face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace ce {
+
+// The process's FreeType instance. Every face keeps it alive, so it goes only after the last face,
+// whatever order the program's statics end in. Making and freeing faces is not safe for concurrent
+// use of one library, hence the lock.
+class FreeTypeLibrary {
+public:
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+        }
+    }
+    ~FreeTypeLibrary() {
+        if (library_ != nullptr) {
+            FT_Done_FreeType(library_);
+        }
+    }
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+
+    FT_Library get() const { return library_; }
+    std::mutex& mutex() { return mutex_; }
+
+private:
+    FT_Library library_ = nullptr;
+    std::mutex mutex_;
+};
+
+namespace {
+
+// Glyph images of one face may take this many bytes; beyond it the images are made anew as
+// needed, so that text in many scripts at a large size cannot grow the cache without bound.
+constexpr std::size_t image_budget = 16u << 20;
+
+std::shared_ptr<FreeTypeLibrary> freetype_library() {
+    static const auto library = std::make_shared<FreeTypeLibrary>();
+    return library;
+}
+
+// The code point at text[i] and the units it takes.
+char32_t code_point_at(std::u16string_view text, std::size_t i, std::size_t& units) {
+    const char32_t unit = text[i];
+    units = 1;
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size()) {
+        const char32_t low = text[i + 1];
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            units = 2;
+            return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+    }
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+        return 0xFFFD;
+    }
+    return unit;
+}
+
+int clamp_to_int(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// Font units to pixels at em pixels per em, rounded half away from zero.
+int scale_units(long long units, int em, int units_per_em) {
+    const long long magnitude = (std::llabs(units) * em * 2 + units_per_em) / (2LL * units_per_em);
+    return clamp_to_int(units < 0 ? -magnitude : magnitude);
+}
+
+std::uint16_t blend(std::uint16_t destination, int red, int green, int blue, int alpha) {
+    const int inverse = 255 - alpha;
+    const int r = (red * alpha + (destination >> 11) * inverse + 127) / 255;
+    const int g = (green * alpha + ((destination >> 5) & 0x3F) * inverse + 127) / 255;
+    const int b = (blue * alpha + (destination & 0x1F) * inverse + 127) / 255;
+    return static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
+}
+
+std::uint16_t* target_row(const TextTarget& target, int y) {
+    return reinterpret_cast<std::uint16_t*>(target.first_row + target.stride * y);
+}
+
+} // namespace
+
+std::shared_ptr<FontFace> FontFace::open(const FontFile& file, int height, FontStyle style) {
+    auto library = freetype_library();
+    if (library->get() == nullptr) {
+        return nullptr;
+    }
+    FT_Face face = nullptr;
+    {
+        std::lock_guard lock(library->mutex());
+        if (FT_New_Face(library->get(), file.path.c_str(), file.index, &face) != 0) {
+            return nullptr;
+        }
+        if (!FT_IS_SCALABLE(face)) {
+            FT_Done_Face(face);
+            return nullptr;
+        }
+    }
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const bool file_bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
+                           (os2 != nullptr && os2->version != 0xFFFF && os2->usWeightClass >= 600);
+    const bool file_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    auto result = std::make_shared<FontFace>(Key{}, library, face, style, style.bold && !file_bold,
+                                             style.italic && !file_italic);
+    if (!result->set_size(height)) {
+        return nullptr;
+    }
+    return result;
+}
+
+FontFace::FontFace(Key, std::shared_ptr<FreeTypeLibrary> library, FT_FaceRec_* face,
+                   FontStyle style, bool embolden, bool oblique)
+    : library_(std::move(library))
+    , face_(face)
+    , style_(style)
+    , embolden_(embolden)
+    , oblique_(oblique) {}
+
+FontFace::~FontFace() {
+    std::lock_guard lock(library_->mutex());
+    FT_Done_Face(face_);
+}
+
+bool FontFace::set_size(int height) {
+    const int units_per_em = face_->units_per_EM > 0 ? face_->units_per_EM : 2048;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HHEA));
+    const bool has_os2 = os2 != nullptr && os2->version != 0xFFFF;
+    long long ascender = face_->ascender;
+    long long descender = -static_cast<long long>(face_->descender);
+    if (has_os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+        ascender = os2->usWinAscent;
+        descender = os2->usWinDescent;
+    }
+    const long long cell = std::max(1LL, ascender + descender);
+
+    long long em = default_font_pixels;
+    if (height < 0) {
+        em = -static_cast<long long>(height);
+    } else if (height > 0) {
+        em = (static_cast<long long>(height) * units_per_em * 2 + cell) / (2 * cell);
+    }
+    const int pixels = static_cast<int>(std::clamp<long long>(em, 1, max_font_pixels));
+    if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels)) != 0) {
+        return false;
+    }
+
+    FontMetrics& m = metrics_;
+    m.em = pixels;
+    m.ascent = scale_units(ascender, pixels, units_per_em);
+    m.descent = scale_units(descender, pixels, units_per_em);
+    m.height = m.ascent + m.descent;
+    m.internal_leading = std::max(0, m.height - pixels);
+    if (hhea != nullptr) {
+        const long long line =
+            static_cast<long long>(hhea->Ascender) - hhea->Descender + hhea->Line_Gap;
+        m.external_leading = std::max(0, scale_units(line - cell, pixels, units_per_em));
+    }
+    m.fixed_pitch = FT_IS_FIXED_WIDTH(face_);
+    m.max_width = scale_units(face_->max_advance_width, pixels, units_per_em);
+    if (has_os2 && os2->xAvgCharWidth > 0) {
+        m.average_width = scale_units(os2->xAvgCharWidth, pixels, units_per_em);
+    } else {
+        m.average_width = glyph(U'x', false).advance;
+    }
+
+    underline_offset_ =
+        scale_units(-static_cast<long long>(face_->underline_position), pixels, units_per_em);
+    underline_thickness_ =
+        std::max(1, scale_units(face_->underline_thickness, pixels, units_per_em));
+    if (has_os2 && os2->yStrikeoutSize > 0) {
+        strike_offset_ = -scale_units(os2->yStrikeoutPosition, pixels, units_per_em);
+        strike_thickness_ = std::max(1, scale_units(os2->yStrikeoutSize, pixels, units_per_em));
+    } else {
+        strike_offset_ = -std::max(1, m.ascent / 3);
+        strike_thickness_ = underline_thickness_;
+    }
+    return true;
+}
+
+const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
+    auto [found, inserted] = glyphs_.try_emplace(code_point);
+    Glyph& entry = found->second;
+    if (!inserted && (entry.rendered || !image)) {
+        return entry;
+    }
+    if (image) {
+        std::size_t bytes = 0;
+        for (const auto& [code, cached] : glyphs_) {
+            bytes += cached.coverage.size();
+        }
+        if (bytes > image_budget) {
+            for (auto& [code, cached] : glyphs_) {
+                cached.rendered = false;
+                cached.coverage = {};
+            }
+        }
+    }
+    const FT_UInt index = FT_Get_Char_Index(face_, code_point);
+    if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP) != 0) {
+        // Nothing to draw for it, and no use trying again.
+        entry = Glyph{};
+        entry.rendered = true;
+        return entry;
+    }
+    FT_GlyphSlot slot = face_->glyph;
+    if (embolden_) {
+        FT_GlyphSlot_Embolden(slot);
+    }
+    if (oblique_) {
+        FT_GlyphSlot_Oblique(slot);
+    }
+    entry.advance = clamp_to_int((static_cast<long long>(slot->advance.x) + 32) >> 6);
+    if (!image) {
+        return entry;
+    }
+    entry.rendered = true;
+    entry.coverage.clear();
+    entry.width = entry.rows = 0;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+        return entry;
+    }
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int width = static_cast<int>(bitmap.width);
+    const int rows = static_cast<int>(bitmap.rows);
+    const int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
+    if (width <= 0 || rows <= 0 || bitmap.buffer == nullptr ||
+        (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)) {
+        return entry;
+    }
+    entry.coverage.resize(static_cast<std::size_t>(width) * rows);
+    for (int y = 0; y < rows; ++y) {
+        // An upward flow stores the bottom row first.
+        const unsigned char* source =
+            bitmap.buffer +
+            static_cast<std::ptrdiff_t>(bitmap.pitch < 0 ? rows - 1 - y : y) * pitch;
+        std::uint8_t* out = entry.coverage.data() + static_cast<std::size_t>(y) * width;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            std::memcpy(out, source, static_cast<std::size_t>(width));
+        } else {
+            for (int x = 0; x < width; ++x) {
+                out[x] = ((source[x >> 3] >> (7 - (x & 7))) & 1) != 0 ? 255 : 0;
+            }
+        }
+    }
+    entry.width = width;
+    entry.rows = rows;
+    entry.left = slot->bitmap_left;
+    entry.top = slot->bitmap_top;
+    return entry;
+}
+
+int FontFace::measure(std::u16string_view text, int* extents) {
+    std::lock_guard lock(mutex_);
+    long long total = 0;
+    std::size_t units = 1;
+    for (std::size_t i = 0; i < text.size(); i += units) {
+        total += glyph(code_point_at(text, i, units), false).advance;
+        if (extents != nullptr) {
+            for (std::size_t k = 0; k < units; ++k) {
+                extents[i + k] = clamp_to_int(total);
+            }
+        }
+    }
+    return clamp_to_int(total);
+}
+
+void FontFace::draw(std::u16string_view text, int x, int top, const TextTarget& target,
+                    std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    if (target.clip_left >= target.clip_right || target.clip_top >= target.clip_bottom) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    const int r = red >> 3;
+    const int g = green >> 2;
+    const int b = blue >> 3;
+    const auto colour = static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
+    const long long baseline = static_cast<long long>(top) + metrics_.ascent;
+    long long pen = x;
+    std::size_t units = 1;
+    for (std::size_t i = 0; i < text.size(); i += units) {
+        // Past the clip nothing more can show, not even a glyph reaching back over its pen.
+        if (pen - metrics_.em > target.clip_right) {
+            break;
+        }
+        const Glyph& shape = glyph(code_point_at(text, i, units), true);
+        const long long left = pen + shape.left;
+        const long long first_row = baseline - shape.top;
+        const int x0 = static_cast<int>(std::max<long long>(left, target.clip_left));
+        const int x1 = static_cast<int>(std::min<long long>(left + shape.width, target.clip_right));
+        const int y0 = static_cast<int>(std::max<long long>(first_row, target.clip_top));
+        const int y1 =
+            static_cast<int>(std::min<long long>(first_row + shape.rows, target.clip_bottom));
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* coverage =
+                shape.coverage.data() + static_cast<std::size_t>(y - first_row) * shape.width;
+            std::uint16_t* row = target_row(target, y);
+            for (int column = x0; column < x1; ++column) {
+                const int alpha = coverage[column - left];
+                if (alpha == 255) {
+                    row[column] = colour;
+                } else if (alpha != 0) {
+                    row[column] = blend(row[column], r, g, b, alpha);
+                }
+            }
+        }
+        pen += shape.advance;
+    }
+    const int end = clamp_to_int(std::min<long long>(pen, target.clip_right));
+    if (style_.underline) {
+        draw_bar(x, end, clamp_to_int(baseline + underline_offset_ - underline_thickness_ / 2),
+                 underline_thickness_, target, colour);
+    }
+    if (style_.strike_out) {
+        draw_bar(x, end, clamp_to_int(baseline + strike_offset_ - strike_thickness_ / 2),
+                 strike_thickness_, target, colour);
+    }
+}
+
+void FontFace::draw_bar(int left, int right, int top, int thickness, const TextTarget& target,
+                        std::uint16_t colour) const {
+    const int x0 = std::max(left, target.clip_left);
+    const int x1 = std::min(right, target.clip_right);
+    const int y0 = std::max(top, target.clip_top);
+    const int y1 = static_cast<int>(
+        std::min<long long>(static_cast<long long>(top) + thickness, target.clip_bottom));
+    for (int y = y0; y < y1 && x0 < x1; ++y) {
+        std::uint16_t* row = target_row(target, y);
+        std::fill(row + x0, row + x1, colour);
+    }
+}
+
+} // namespace ce

@@ -1,0 +1,122 @@
+// One font file at one pixel size: its line metrics, the advance and the anti-aliased coverage of
+// each glyph (made on first use and kept), and text measured and drawn into RGB565 pixels. A
+// weight or slant the file lacks is made from the outlines (emboldened, sheared). Safe to share
+// between threads: each face serialises its own work.
+#pragma once
+
+#include "ce/core/font_lookup.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct FT_FaceRec_;
+
+namespace ce {
+
+class FreeTypeLibrary;
+
+// The largest em height, in pixels, a face is made at: any larger request is cut to it, so that no
+// request can make glyph images of unbounded size.
+inline constexpr int max_font_pixels = 1024;
+// The em height of a face asked for with height 0.
+inline constexpr int default_font_pixels = 12;
+
+struct FontStyle {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike_out = false;
+};
+
+// Pixel metrics of a face at its size; height = ascent + descent.
+struct FontMetrics {
+    int em = 0;
+    int height = 0;
+    int ascent = 0;
+    int descent = 0;
+    int internal_leading = 0;
+    int external_leading = 0;
+    int average_width = 0;
+    int max_width = 0;
+    bool fixed_pitch = false;
+};
+
+// Pixels that text is drawn into: row y begins at first_row + y x stride (a negative stride walks
+// a bottom-up bitmap); clip is the part that may change, inside the pixels.
+struct TextTarget {
+    std::uint8_t* first_row = nullptr;
+    std::ptrdiff_t stride = 0;
+    int clip_left = 0;
+    int clip_top = 0;
+    int clip_right = 0;
+    int clip_bottom = 0;
+};
+
+class FontFace {
+    struct Key {};
+
+public:
+    // height as a font request gives it: negative, the em height (character height) in pixels;
+    // positive, the cell height (ascent + descent); 0, the default. Its size is bounded by
+    // max_font_pixels. Null when the file cannot be opened or holds no scalable outlines.
+    static std::shared_ptr<FontFace> open(const FontFile& file, int height, FontStyle style);
+
+    FontFace(Key, std::shared_ptr<FreeTypeLibrary> library, FT_FaceRec_* face, FontStyle style,
+             bool embolden, bool oblique);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const FontMetrics& metrics() const { return metrics_; }
+    const FontStyle& style() const { return style_; }
+
+    // The width of the text; extents, when not null, receives one entry per UTF-16 unit: the width
+    // of the text up to and including that unit. A surrogate pair is one character: both its
+    // units get the width that includes it. An unpaired surrogate is drawn as U+FFFD.
+    int measure(std::u16string_view text, int* extents);
+
+    // Draws the text with the left edge of its first character at x and the top of its line at
+    // top, blending each pixel towards the colour by the glyph's coverage; underline and strike-out
+    // run under the whole text. Pixels outside the target's clip stay as they are.
+    void draw(std::u16string_view text, int x, int top, const TextTarget& target, std::uint8_t red,
+              std::uint8_t green, std::uint8_t blue);
+
+private:
+    struct Glyph {
+        int advance = 0;
+        bool rendered = false;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int rows = 0;
+        std::vector<std::uint8_t> coverage;
+    };
+
+    bool set_size(int height);
+    // The glyph of the code point with its advance; with rendered set when image is asked for and
+    // could be made. Callers hold the lock.
+    const Glyph& glyph(char32_t code_point, bool image);
+    void draw_bar(int left, int right, int top, int thickness, const TextTarget& target,
+                  std::uint16_t colour) const;
+
+    std::shared_ptr<FreeTypeLibrary> library_;
+    FT_FaceRec_* face_;
+    FontStyle style_;
+    bool embolden_;
+    bool oblique_;
+    FontMetrics metrics_;
+    // Bars below and through the text, from the baseline (positive: below it).
+    int underline_offset_ = 0;
+    int underline_thickness_ = 1;
+    int strike_offset_ = 0;
+    int strike_thickness_ = 1;
+    std::mutex mutex_;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+} // namespace ce

@@ -1,0 +1,182 @@
+#include "ce/core/icon.h"
+
+#include "ce/core/last_error.h"
+#include "ce/core/resource_module.h"
+#include "ce/display/display_settings.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace ce {
+namespace {
+
+class IconTable {
+public:
+    HICON insert(std::shared_ptr<const IconImage> image) {
+        std::lock_guard lock(mutex_);
+        next_ += 4;
+        icons_.emplace(next_, std::move(image));
+        return reinterpret_cast<HICON>(next_);
+    }
+
+    std::shared_ptr<const IconImage> lookup(HICON icon) {
+        std::lock_guard lock(mutex_);
+        auto found = icons_.find(reinterpret_cast<std::uintptr_t>(icon));
+        return found == icons_.end() ? nullptr : found->second;
+    }
+
+    bool remove(HICON icon) {
+        std::shared_ptr<const IconImage> image; // freed outside the lock
+        std::lock_guard lock(mutex_);
+        auto found = icons_.find(reinterpret_cast<std::uintptr_t>(icon));
+        if (found == icons_.end()) {
+            ++bad_destroys_;
+            return false;
+        }
+        image = std::move(found->second);
+        icons_.erase(found);
+        return true;
+    }
+
+    IconCounts counts() {
+        std::lock_guard lock(mutex_);
+        return {icons_.size(), bad_destroys_};
+    }
+
+private:
+    std::mutex mutex_;
+    std::uintptr_t next_ = 0x60000000;
+    std::size_t bad_destroys_ = 0;
+    std::unordered_map<std::uintptr_t, std::shared_ptr<const IconImage>> icons_;
+};
+
+// The live icon handles of the process.
+IconTable& icon_table() {
+    static IconTable table;
+    return table;
+}
+
+// Area-averaged scaling, alpha-weighted so that transparent pixels lend no colour.
+std::vector<std::uint32_t> scale(const IconImage& source, int width, int height) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const int y0 = y * source.height / height;
+        const int y1 = std::max(y0 + 1, (y + 1) * source.height / height);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = x * source.width / width;
+            const int x1 = std::max(x0 + 1, (x + 1) * source.width / width);
+            std::uint64_t a = 0, r = 0, g = 0, b = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    const std::uint32_t p =
+                        source.pixels[static_cast<std::size_t>(sy) * source.width + sx];
+                    const std::uint32_t alpha = p >> 24;
+                    a += alpha;
+                    r += ((p >> 16) & 0xFF) * alpha;
+                    g += ((p >> 8) & 0xFF) * alpha;
+                    b += (p & 0xFF) * alpha;
+                }
+            }
+            const auto count = static_cast<std::uint64_t>(x1 - x0) * (y1 - y0);
+            std::uint32_t value = 0;
+            if (a > 0) {
+                value = static_cast<std::uint32_t>(((a / count) << 24) | ((r / a) << 16) |
+                                                   ((g / a) << 8) | (b / a));
+            }
+            out[static_cast<std::size_t>(y) * width + x] = value;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+HICON create_icon(std::shared_ptr<const IconImage> image) {
+    return icon_table().insert(std::move(image));
+}
+
+std::shared_ptr<const IconImage> icon_image(HICON icon) {
+    return icon_table().lookup(icon);
+}
+
+std::shared_ptr<const IconImage> read_icon_file(const std::filesystem::path& file, int width,
+                                                int height) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (data == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> owned(data, stbi_image_free);
+    IconImage decoded;
+    decoded.width = w;
+    decoded.height = h;
+    decoded.pixels.resize(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < decoded.pixels.size(); ++i) {
+        const stbi_uc* p = data + i * 4;
+        decoded.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                            (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    width = width == 0 ? w : width;
+    height = height == 0 ? h : height;
+    if (width == w && height == h) {
+        return std::make_shared<const IconImage>(std::move(decoded));
+    }
+    auto scaled = std::make_shared<IconImage>();
+    scaled->width = width;
+    scaled->height = height;
+    scaled->pixels = scale(decoded, width, height);
+    return scaled;
+}
+
+int system_icon_size() {
+    return std::max(16, 32 * screen_size().dpi / 96);
+}
+
+IconCounts icon_counts() {
+    return icon_table().counts();
+}
+
+} // namespace ce
+
+HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
+    if (type != IMAGE_ICON || cx < 0 || cy < 0 || cx > 1024 || cy > 1024) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const auto folder = ce::resource_folder(instance);
+    const auto file = folder ? ce::resource_file(*folder, "icon", name, ".png") : std::nullopt;
+    if (!file) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    if ((flags & LR_DEFAULTSIZE) != 0) {
+        cx = cx == 0 ? ce::system_icon_size() : cx;
+        cy = cy == 0 ? ce::system_icon_size() : cy;
+    }
+    auto image = ce::read_icon_file(*file, cx, cy);
+    if (!image) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return ce::create_icon(std::move(image));
+}
+
+BOOL DestroyIcon(HICON icon) {
+    if (icon == nullptr || !ce::icon_table().remove(icon)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,112 @@
+#include "ce/display/display.h"
+
+#include "ce/core/utf8.h"
+#include "ce/display/display_settings.h"
+#include "ce/display/headless_backend.h"
+#include "ce/display/screenshot.h"
+#include "ce/display/sdl_backend.h"
+
+#include <array>
+
+namespace ce {
+namespace {
+
+std::string window_title(HWND window) {
+    if (window != nullptr) {
+        std::array<char16_t, 256> text{};
+        if (GetWindowTextW(window, text.data(), static_cast<int>(text.size())) > 0) {
+            return to_utf8(text.data());
+        }
+    }
+    return "device display";
+}
+
+std::unique_ptr<DisplayBackend> open_backend(int width, int height, HWND window) {
+    bool explicitly = false;
+    const auto kind = display_backend_kind(&explicitly);
+    if (!kind) {
+        return nullptr;
+    }
+    if (*kind == DisplayBackendKind::sdl) {
+        if (auto sdl = SdlBackend::open(width, height, window_title(window))) {
+            return sdl;
+        }
+        // Chosen by default only: a display server that does not answer means headless.
+        if (explicitly) {
+            return nullptr;
+        }
+    }
+    return std::make_unique<HeadlessBackend>();
+}
+
+} // namespace
+
+std::unique_ptr<DisplayBackend> open_display_backend(int width, int height, HWND window) {
+    return open_backend(width, height, window);
+}
+
+Display::Display(Key, std::unique_ptr<DisplayBackend> backend, std::unique_ptr<MemorySurface> back,
+                 std::unique_ptr<FrameFile> frame_file)
+    : backend_(std::move(backend))
+    , back_(std::move(back))
+    , frame_file_(std::move(frame_file)) {}
+
+Display::~Display() {
+    destroy();
+}
+
+std::unique_ptr<Display> Display::Create(HWND window, DisplayConfig& config) {
+    if (config.orientation < 0 || config.orientation > 3) {
+        return nullptr;
+    }
+    const auto screen = screen_size();
+    const bool turned = config.orientation % 2 == 1;
+    const int width = turned ? screen.height : screen.width;
+    const int height = turned ? screen.width : screen.height;
+    auto back = MemorySurface::create(width, height);
+    if (!back) {
+        return nullptr;
+    }
+    auto backend = open_backend(width, height, window);
+    if (!backend) {
+        return nullptr;
+    }
+    config.width = width;
+    config.height = height;
+    if (config.swap_effect == 0) {
+        config.swap_effect = 1;
+    }
+    return std::make_unique<Display>(Key{}, std::move(backend), std::move(back),
+                                     FrameFile::create());
+}
+
+bool Display::begin_frame() {
+    if (!backend_) {
+        return false;
+    }
+    in_frame_ = true;
+    return true;
+}
+
+bool Display::present(std::uint32_t) {
+    if (!backend_ || !in_frame_) {
+        return false;
+    }
+    in_frame_ = false;
+    const bool shown = backend_->present(*back_);
+    if (frame_file_) {
+        frame_file_->publish(*back_);
+    }
+    if (auto file = screenshot_path()) {
+        write_rgb565_png(*file, back_->width(), back_->height(), back_->pitch(), back_->pixels());
+    }
+    return shown;
+}
+
+void Display::destroy() {
+    in_frame_ = false;
+    backend_.reset();
+    frame_file_.reset();
+}
+
+} // namespace ce

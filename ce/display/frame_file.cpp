@@ -1,0 +1,208 @@
+#include "ce/display/frame_file.h"
+
+#include "ce/device/device_root.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace ce {
+namespace {
+
+constexpr std::uint32_t frame_magic = 0x46524D31; // "FRM1"
+constexpr std::string_view prefix = "frame.";
+
+struct FrameHeader {
+    std::uint32_t magic;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint32_t reserved;
+    std::uint64_t presented_at_ns;
+};
+
+std::uint64_t monotonic_ns() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
+           static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+std::optional<pid_t> pid_of(const std::string& file_name) {
+    if (!file_name.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const char* first = file_name.data() + prefix.size();
+    const char* last = file_name.data() + file_name.size();
+    pid_t pid = 0;
+    auto [end, error] = std::from_chars(first, last, pid);
+    if (error != std::errc() || end != last || pid <= 0) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+bool alive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+bool write_all(int fd, const void* data, std::size_t size, off_t offset) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, bytes, size, offset);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
+bool read_all(int fd, void* data, std::size_t size, off_t offset) {
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, bytes, size, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+// Holds a flock for one read or write of the file.
+class FileLock {
+public:
+    FileLock(int fd, int operation)
+        : fd_(fd) {
+        while (::flock(fd_, operation) != 0 && errno == EINTR) {
+        }
+    }
+    ~FileLock() { ::flock(fd_, LOCK_UN); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+std::optional<PublishedFrame> read_frame_file(const std::filesystem::path& path, pid_t pid) {
+    OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd) {
+        return std::nullopt;
+    }
+    FileLock lock(fd.get(), LOCK_SH);
+    FrameHeader header{};
+    if (!read_all(fd.get(), &header, sizeof header, 0) || header.magic != frame_magic ||
+        header.width <= 0 || header.height <= 0 || header.width > 16384 || header.height > 16384) {
+        return std::nullopt;
+    }
+    PublishedFrame frame;
+    frame.pid = pid;
+    frame.width = header.width;
+    frame.height = header.height;
+    frame.presented_at_ns = header.presented_at_ns;
+    frame.pixels.resize(static_cast<std::size_t>(header.width) * header.height);
+    if (!read_all(fd.get(), frame.pixels.data(), frame.pixels.size() * sizeof(std::uint16_t),
+                  sizeof header)) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+} // namespace
+
+FrameFile::FrameFile(Key, OwnedFd fd, std::filesystem::path path)
+    : fd_(std::move(fd))
+    , path_(std::move(path)) {}
+
+FrameFile::~FrameFile() {
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+}
+
+std::unique_ptr<FrameFile> FrameFile::create() {
+    auto folder = runtime_dir();
+    if (!folder) {
+        return nullptr;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+        if (auto pid = pid_of(entry.path().filename().string()); pid && !alive(*pid)) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
+    auto path = *folder / (std::string(prefix) + std::to_string(::getpid()));
+    OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd) {
+        return nullptr;
+    }
+    return std::make_unique<FrameFile>(Key{}, std::move(fd), std::move(path));
+}
+
+bool FrameFile::publish(const Surface& frame) {
+    if (frame.width() <= 0 || frame.height() <= 0) {
+        return false;
+    }
+    FileLock lock(fd_.get(), LOCK_EX);
+    const FrameHeader header{frame_magic, frame.width(), frame.height(), 0, monotonic_ns()};
+    if (!write_all(fd_.get(), &header, sizeof header, 0)) {
+        return false;
+    }
+    const auto row_bytes = static_cast<std::size_t>(frame.width()) * sizeof(std::uint16_t);
+    for (int y = 0; y < frame.height(); ++y) {
+        const off_t offset = static_cast<off_t>(sizeof header + row_bytes * y);
+        if (!write_all(fd_.get(), frame.row(y), row_bytes, offset)) {
+            return false;
+        }
+    }
+    const off_t end = static_cast<off_t>(sizeof header + row_bytes * frame.height());
+    return ::ftruncate(fd_.get(), end) == 0;
+}
+
+std::optional<PublishedFrame> read_published_frame(pid_t pid) {
+    auto folder = runtime_dir();
+    if (!folder || pid <= 0) {
+        return std::nullopt;
+    }
+    return read_frame_file(*folder / (std::string(prefix) + std::to_string(pid)), pid);
+}
+
+std::optional<PublishedFrame> read_newest_published_frame() {
+    auto folder = runtime_dir();
+    if (!folder) {
+        return std::nullopt;
+    }
+    std::optional<PublishedFrame> newest;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+        auto pid = pid_of(entry.path().filename().string());
+        if (!pid || !alive(*pid)) {
+            continue;
+        }
+        auto frame = read_frame_file(entry.path(), *pid);
+        if (frame && (!newest || frame->presented_at_ns > newest->presented_at_ns)) {
+            newest = std::move(frame);
+        }
+    }
+    return newest;
+}
+
+} // namespace ce

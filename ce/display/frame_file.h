@@ -1,0 +1,52 @@
+// The last frame each display presented, kept in the runtime folder as "frame.<pid>", so that a
+// tool outside the program (`ce-device screenshot`) can save what the display shows.
+#pragma once
+
+#include "ce/core/owned_fd.h"
+#include "ce/display/surface.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ce {
+
+class FrameFile {
+    struct Key {};
+
+public:
+    FrameFile(Key, OwnedFd fd, std::filesystem::path path);
+    ~FrameFile();
+    FrameFile(const FrameFile&) = delete;
+    FrameFile& operator=(const FrameFile&) = delete;
+
+    // The frame file of this process; null when the runtime folder cannot be used. Files left by
+    // processes that have ended are cleared away.
+    static std::unique_ptr<FrameFile> create();
+
+    // Replaces the kept frame with the surface's pixels.
+    bool publish(const Surface& frame);
+
+private:
+    OwnedFd fd_;
+    std::filesystem::path path_;
+};
+
+struct PublishedFrame {
+    pid_t pid = 0;
+    int width = 0;
+    int height = 0;
+    std::uint64_t presented_at_ns = 0; // CLOCK_MONOTONIC
+    std::vector<std::uint16_t> pixels; // rows of `width` pixels, no padding
+};
+
+// The frame kept by the given process's display.
+std::optional<PublishedFrame> read_published_frame(pid_t pid);
+// The frame presented last by any live process of this device.
+std::optional<PublishedFrame> read_newest_published_frame();
+
+} // namespace ce

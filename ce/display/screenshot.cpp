@@ -1,0 +1,56 @@
+#include "ce/display/screenshot.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace ce {
+
+bool write_rgb565_png(const std::filesystem::path& file, int width, int height, int pitch,
+                      const std::uint16_t* pixels) {
+    if (width <= 0 || height <= 0 || pixels == nullptr) {
+        return false;
+    }
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    auto* out = rgb.data();
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint16_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < width; ++x) {
+            const unsigned value = row[x];
+            const unsigned r = value >> 11;
+            const unsigned g = (value >> 5) & 0x3F;
+            const unsigned b = value & 0x1F;
+            *out++ = static_cast<unsigned char>((r << 3) | (r >> 2));
+            *out++ = static_cast<unsigned char>((g << 2) | (g >> 4));
+            *out++ = static_cast<unsigned char>((b << 3) | (b >> 2));
+        }
+    }
+    std::filesystem::path temporary = file;
+    temporary += ".part" + std::to_string(::getpid());
+    if (stbi_write_png(temporary.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
+        std::error_code error;
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ce

@@ -1,0 +1,5 @@
+#include "ce/shell/extra_controls.h"
+
+BOOL SHInitExtraControls() {
+    return TRUE;
+}

@@ -1,0 +1,7 @@
+// The phone shell's extra window controls. The device's edit and static controls need no
+// preparation, so this only reports success.
+#pragma once
+
+#include "ce/core/win_types.h"
+
+BOOL SHInitExtraControls();

@@ -1,0 +1,21 @@
+#include "platform/event.h"
+
+#include "ce/core/event.h"
+#include "ce/core/kernel_object.h"
+
+Event::Event(bool manual_reset)
+    : handle_(CreateEventW(nullptr, manual_reset ? TRUE : FALSE, FALSE, nullptr)) {}
+
+Event::~Event() {
+    if (handle_ != nullptr) {
+        CloseHandle(handle_);
+    }
+}
+
+void Event::wait() {
+    WaitForSingleObject(handle_, INFINITE);
+}
+
+void Event::set() {
+    EventModify(handle_, EVENT_SET);
+}

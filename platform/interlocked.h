@@ -1,0 +1,10 @@
+// Counters shared between threads (reference counts), changed atomically. Both return the new
+// value.
+#pragma once
+
+#include "ce/core/win_types.h"
+
+LONG interlocked_increment(LONG& value);
+LONG interlocked_increment(LONG* value);
+LONG interlocked_decrement(LONG& value);
+LONG interlocked_decrement(LONG* value);

@@ -1,0 +1,7 @@
+#include "skin_ui/add_row_op.h"
+
+#include "skin_ui/rule_row_op_loops.h"
+
+template class RuleRowOp<AddQuarterRowOp>;
+template class RuleRowOp<AddHalfRowOp>;
+template class RuleRowOp<AddThreeQuartersRowOp>;

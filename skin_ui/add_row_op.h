@@ -1,0 +1,52 @@
+// Additive row operations: the source plus a fraction of the destination, as a plain 16-bit sum
+// that does not saturate (a channel's carry runs into the next one up; a carry out of red is
+// lost). Key-coloured source pixels leave the destination; marked source pixels are copied as
+// they are.
+#pragma once
+
+#include "skin_ui/rgb565.h"
+#include "skin_ui/rule_row_op.h"
+
+class AddQuarterRowOp final : public RuleRowOp<AddQuarterRowOp> {
+public:
+    std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const {
+        if (source == transparent_rgb565) {
+            return destination;
+        }
+        if ((source & drawn_mark) != 0) {
+            return source;
+        }
+        return static_cast<std::uint16_t>(source + quarter_rgb565(destination));
+    }
+};
+
+class AddHalfRowOp final : public RuleRowOp<AddHalfRowOp> {
+public:
+    std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const {
+        if (source == transparent_rgb565) {
+            return destination;
+        }
+        if ((source & drawn_mark) != 0) {
+            return source;
+        }
+        return static_cast<std::uint16_t>(source + half_rgb565(destination));
+    }
+};
+
+class AddThreeQuartersRowOp final : public RuleRowOp<AddThreeQuartersRowOp> {
+public:
+    std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const {
+        if (source == transparent_rgb565) {
+            return destination;
+        }
+        if ((source & drawn_mark) != 0) {
+            return source;
+        }
+        return static_cast<std::uint16_t>(source + half_rgb565(destination) +
+                                          quarter_rgb565(destination));
+    }
+};
+
+extern template class RuleRowOp<AddQuarterRowOp>;
+extern template class RuleRowOp<AddHalfRowOp>;
+extern template class RuleRowOp<AddThreeQuartersRowOp>;

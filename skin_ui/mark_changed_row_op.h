@@ -1,0 +1,16 @@
+// Copies the source and marks every pixel it changes: a source pixel equal to the destination is
+// written as it is, any other gets the drawn mark. Used to bring back a region after drawing into
+// a copy of it, so that whatever was drawn is marked.
+#pragma once
+
+#include "skin_ui/rgb565.h"
+#include "skin_ui/rule_row_op.h"
+
+class MarkChangedRowOp final : public RuleRowOp<MarkChangedRowOp> {
+public:
+    std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const {
+        return source == destination ? source : static_cast<std::uint16_t>(source | drawn_mark);
+    }
+};
+
+extern template class RuleRowOp<MarkChangedRowOp>;

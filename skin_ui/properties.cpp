@@ -1,0 +1,175 @@
+#include "skin_ui/properties.h"
+
+#include "platform/log.h"
+#include "skin_ui/properties_impl.h"
+#include "skin_ui/skin_file.h"
+#include "skin_ui/skin_observer.h"
+#include "skin_ui/stopwatch.h"
+
+#include <algorithm>
+#include <utility>
+
+Properties::Properties() = default;
+
+Properties::~Properties() = default;
+
+bool Properties::load_skin(const std::u16string& path, const ScreenInfo& screen) {
+    get_log() << "Properties::load_skin 1\n";
+    PropertiesImpl loaded(path, screen);
+    get_log() << "Properties::load_skin 2\n";
+    if (loaded.header_ == nullptr) {
+        return false;
+    }
+    get_log() << "Properties::load_skin 3\n";
+    std::swap(file_, loaded.file_);
+    std::swap(header_, loaded.header_);
+    pictures_.swap(loaded.pictures_);
+    fonts_.swap(loaded.fonts_);
+    strings_.swap(loaded.strings_);
+    std::swap(shift_, loaded.shift_);
+    skin_path_ = path;
+    return true;
+}
+
+void Properties::send_reload_skin() {
+    Stopwatch watch;
+    // By index: an observer may join or leave the list while it binds again.
+    for (std::size_t i = 0; i < observers_.size(); ++i) {
+        observers_[i]->reload_skin(*this);
+    }
+    get_log() << "PropertiesImpl::send_reload_skin the rest time=" << watch.elapsed() << "\n";
+}
+
+void Properties::add_observer(SkinObserver* observer) {
+    observers_.push_back(observer);
+}
+
+void Properties::remove_observer(SkinObserver* observer) {
+    std::erase(observers_, observer);
+}
+
+std::optional<SkinElement> Properties::find_element(std::u16string_view name) const {
+    if (header_ == nullptr) {
+        return std::nullopt;
+    }
+    std::int32_t offset = skin_file::read_i32(header_ + skin_file::root_offset);
+    while (offset != -1) {
+        const unsigned char* node = header_ + offset;
+        const int order =
+            skin_file::compare_name(name, header_ + skin_file::read_i32(node + skin_file::node_name));
+        if (order == 0) {
+            return SkinElement(node + skin_file::node_size);
+        }
+        offset = skin_file::read_i32(node + (order < 0 ? skin_file::node_before
+                                                       : skin_file::node_after));
+    }
+    return std::nullopt;
+}
+
+SkinElement Properties::child_element(std::uint32_t offset) const {
+    return SkinElement(header_ + offset);
+}
+
+int Properties::get_int(const SkinElement& element, std::u16string_view name,
+                        int fallback) const {
+    const unsigned char* at = element.find(header_, SkinElement::integers, name);
+    if (at == nullptr) {
+        return fallback;
+    }
+    IntegerNode entry;
+    std::memcpy(&entry, at, sizeof entry);
+    return entry.value;
+}
+
+Point Properties::get_point(const SkinElement& element, std::u16string_view name,
+                            Point fallback) const {
+    const unsigned char* at = element.find(header_, SkinElement::points, name);
+    if (at == nullptr) {
+        return fallback;
+    }
+    PointNode entry;
+    std::memcpy(&entry, at, sizeof entry);
+    const int scale = 1 << shift_;
+    return Point{entry.x * scale, entry.y * scale};
+}
+
+Color Properties::get_color(const SkinElement& element, std::u16string_view name,
+                            Color fallback) const {
+    const unsigned char* at = element.find(header_, SkinElement::colors, name);
+    if (at == nullptr) {
+        return fallback;
+    }
+    ColorNode entry;
+    std::memcpy(&entry, at, sizeof entry);
+    return Color{entry.red, entry.green, entry.blue, 255};
+}
+
+Picture Properties::get_picture(const SkinElement& element, std::u16string_view name,
+                                const Picture& fallback) const {
+    const unsigned char* at = element.find(header_, SkinElement::pictures, name);
+    if (at == nullptr) {
+        return fallback;
+    }
+    PictureNode entry;
+    std::memcpy(&entry, at, sizeof entry);
+    const int scale = 1 << shift_;
+    Picture picture;
+    picture.source_start = {entry.source_start_x * scale, entry.source_start_y * scale};
+    picture.stretch_start = {entry.stretch_start_x * scale, entry.stretch_start_y * scale};
+    picture.stretch_end = {entry.stretch_end_x * scale, entry.stretch_end_y * scale};
+    picture.source_end = {entry.source_end_x * scale, entry.source_end_y * scale};
+    picture.bitmap = pictures_[entry.picture].bitmap;
+    picture.scale_shift = static_cast<std::uint32_t>(shift_);
+    picture.flag = entry.flag != 0 ? 1 : 0;
+    return picture;
+}
+
+const std::u16string* Properties::find_string(const SkinElement& element,
+                                              std::u16string_view name) const {
+    const unsigned char* at = element.find(header_, SkinElement::strings, name);
+    if (at == nullptr) {
+        return nullptr;
+    }
+    StringNode entry;
+    std::memcpy(&entry, at, sizeof entry);
+    return &strings_[entry.index];
+}
+
+const std::u16string& Properties::get_string(const SkinElement& element,
+                                             std::u16string_view name,
+                                             const std::u16string& fallback) const {
+    const std::u16string* found = find_string(element, name);
+    return found != nullptr ? *found : fallback;
+}
+
+std::u16string Properties::get_string(const SkinElement& element, std::u16string_view name,
+                                      std::u16string&& fallback) const {
+    if (const std::u16string* found = find_string(element, name)) {
+        return *found;
+    }
+    return std::move(fallback);
+}
+
+const FontRef* Properties::find_font(const SkinElement& element, std::u16string_view name) const {
+    const unsigned char* at = element.find(header_, SkinElement::fonts, name);
+    if (at == nullptr) {
+        return nullptr;
+    }
+    FontNode entry;
+    std::memcpy(&entry, at, sizeof entry);
+    return &fonts_[static_cast<std::size_t>(entry.index)];
+}
+
+const FontRef& Properties::get_font(const SkinElement& element, std::u16string_view name,
+                                    const FontRef& fallback) const {
+    const FontRef* found = find_font(element, name);
+    return found != nullptr ? *found : fallback;
+}
+
+FontRef Properties::get_font(const SkinElement& element, std::u16string_view name,
+                             FontRef&& fallback) const {
+    if (const FontRef* found = find_font(element, name)) {
+        return *found;
+    }
+    return std::move(fallback);
+}

@@ -1,0 +1,125 @@
+#include "skin_ui/properties_impl.h"
+
+#include "platform/file_stream.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "skin_ui/bmp_reader.h"
+#include "skin_ui/font_description.h"
+#include "skin_ui/skin_file.h"
+#include "skin_ui/stopwatch.h"
+
+namespace {
+
+void log_record_sizes() {
+    LogStream& log = get_log();
+    const auto line = [&log](const char* text, std::size_t size) {
+        log << text << static_cast<int>(size) << "\n";
+    };
+    line("sizeof(Node*4)=", sizeof(PropertyEntry) * 4);
+    line("sizeof(IntegerNode*4)=", sizeof(IntegerNode) * 4);
+    line("sizeof(PointNode*4)=", sizeof(PointNode) * 4);
+    line("sizeof(Node)=", sizeof(PropertyEntry));
+    line("sizeof(IntegerNode)=", sizeof(IntegerNode));
+    line("IntegerNode::Size=", IntegerNode::Size);
+    line("sizeof(PointNode)=", sizeof(PointNode));
+    line("PointNode::Size=", PointNode::Size);
+    line("sizeof(ColorNode)=", sizeof(ColorNode));
+    line("ColorNode::Size=", ColorNode::Size);
+    line("sizeof(StringNode)=", sizeof(StringNode));
+    line("StringNode::Size=", StringNode::Size);
+    line("sizeof(PictureNode)=", sizeof(PictureNode));
+    line("PictureNode::Size=", PictureNode::Size);
+}
+
+// The text at `at`, and `at` moved behind its terminator.
+std::u16string take_text(const unsigned char*& at) {
+    const std::size_t length = skin_file::text_length(at);
+    std::u16string text(length, u'\0');
+    for (std::size_t i = 0; i < length; ++i) {
+        text[i] = static_cast<char16_t>(skin_file::read_u16(at + 2 * i));
+    }
+    at += 2 * (length + 1);
+    return text;
+}
+
+// Whether a picture name stays inside the skin's folder once joined to it: no part of it is "..",
+// and it does not begin with '%', which would be taken for a path macro when the skin's path has
+// no folder.
+bool stays_in_folder(const std::u16string& name) {
+    if (!name.empty() && name.front() == u'%') {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of(u"\\/", start);
+        if (end == std::u16string::npos) {
+            end = name.size();
+        }
+        if (name.compare(start, end - start, u"..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+PropertiesImpl::PropertiesImpl(const std::u16string& path, const ScreenInfo& screen) {
+    log_record_sizes();
+
+    FileStream stream(path, FileStream::mode_read);
+    const int size = stream.size();
+    ByteBuffer bytes(size);
+    const int read = size > 0 ? stream.read(bytes.mutable_data(), size) : 0;
+    if (read < size) {
+        get_log() << "Error: skin [" << path << "] failed to load\n";
+    }
+    // After a short read only the bytes that came are judged.
+    bytes = ByteBuffer(bytes, 0, read);
+    if (!skin_file::check(bytes.data(), static_cast<std::size_t>(bytes.length()))) {
+        return;
+    }
+    file_ = bytes;
+    const unsigned char* file = file_.data();
+
+    shift_ = screen.dpi >= 384 ? 2 : screen.dpi >= 192 ? 1 : 0;
+
+    Stopwatch watch;
+    const std::u16string folder = get_directory(path);
+    const std::uint32_t picture_count = skin_file::read_u32(file + skin_file::picture_count);
+    const std::uint32_t font_count = skin_file::read_u32(file + skin_file::font_count);
+    const std::uint32_t string_count = skin_file::read_u32(file + skin_file::string_count);
+    const unsigned char* text = file + skin_file::read_u32(file + skin_file::text_pool);
+
+    pictures_.reserve(picture_count);
+    for (std::uint32_t i = 0; i < picture_count; ++i) {
+        const std::u16string name = take_text(text);
+        Picture picture = stays_in_folder(name) ? load_565(join_path(folder, name)) : Picture();
+        const Point size = picture.bitmap->size();
+        if (size.x == 0 && size.y == 0) {
+            get_log() << "PropertiesImpl::PropertiesImpl picture failed to load {" << name << "}\n";
+            pictures_.clear();
+            return;
+        }
+        get_log() << "PropertiesImpl::PropertiesImpl picture load time=" << watch.elapsed_restart()
+                  << " {" << name << "}\n";
+        pictures_.push_back(std::move(picture));
+    }
+
+    fonts_.reserve(font_count);
+    for (std::uint32_t i = 0; i < font_count; ++i) {
+        const std::u16string description = take_text(text);
+        FontDescription font(1 << shift_);
+        parse_font_description(font, description.data(), description.data() + description.size());
+        fonts_.push_back(make_font(font));
+    }
+
+    strings_.reserve(string_count);
+    for (std::uint32_t i = 0; i < string_count; ++i) {
+        strings_.push_back(take_text(text));
+    }
+
+    get_log() << "PropertiesImpl::PropertiesImpl fonts create time=" << watch.elapsed() << "\n";
+    header_ = file;
+}

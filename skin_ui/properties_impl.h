@@ -1,0 +1,19 @@
+// A skin being read from its file. Properties::load_skin reads a skin into one of these and takes
+// it over only when it loaded, so the skin in use is never left half replaced.
+#pragma once
+
+#include "skin_ui/properties.h"
+
+class PropertiesImpl : public Properties {
+public:
+    // Reads the skin file (the path may begin with a path macro) for the screen. When it did not
+    // load, nothing of it is kept (header_ is null): the file was missing, shorter than its header,
+    // of another kind or malformed (skin_file::check), or one of its pictures was empty.
+    //
+    // Pictures are the files <name>.bmp in the skin's folder. A name that would leave the folder
+    // (a ".." part, or a path macro) is not opened: that picture is the shared default one, as for
+    // a missing file.
+    PropertiesImpl(const std::u16string& path, const ScreenInfo& screen);
+
+    friend class Properties;
+};

@@ -1,0 +1,28 @@
+// The four row loops of a row operation, written once for every combine rule: an operation
+// derives from RuleRowOp<itself> and provides
+//     std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const;
+// The loops are compiled (and the rule inlined into them) in the operation's own source file,
+// which includes skin_ui/rule_row_op_loops.h and instantiates RuleRowOp for its type.
+#pragma once
+
+#include "skin_ui/row_op.h"
+
+#include <cstdint>
+#include <memory>
+
+template <class Op>
+class RuleRowOp : public RowOp {
+public:
+    void copy_row(std::uint16_t* first, std::uint16_t* last, const std::uint16_t* source,
+                  int source_row, int source_column) const override;
+    void copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
+                          const std::uint16_t* source_row, std::int32_t position, std::int32_t step,
+                          int source_row_index) const override;
+    void copy_row_shifted(std::uint16_t* destination, const std::uint16_t* source_row,
+                          std::int32_t position, int count, int shift,
+                          int source_row_index) const override;
+    void copy_row_wrapped(std::uint16_t* destination, const std::uint16_t* source_row,
+                          std::int32_t position, int count, int shift, std::int32_t wrap_start,
+                          std::int32_t wrap_end, int source_row_index) const override;
+    std::unique_ptr<RowOp> clone() const override;
+};

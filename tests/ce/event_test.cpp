@@ -1,0 +1,103 @@
+#include "ce/core/event.h"
+#include "ce/core/kernel_object.h"
+#include "ce/core/last_error.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TEST(EventObjects, ManualResetStaysSetAutoResetPassesOneWait) {
+    for (bool manual : {false, true}) {
+        for (bool initial : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "manual=" << manual << " initial=" << initial);
+            HANDLE event = CreateEventW(nullptr, manual, initial, nullptr);
+            ASSERT_NE(event, nullptr);
+            EXPECT_EQ(WaitForSingleObject(event, 0), initial ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
+
+            ASSERT_TRUE(EventModify(event, EVENT_SET));
+            EXPECT_TRUE(SetEvent(event)); // setting a set event changes nothing
+            EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+            EXPECT_EQ(WaitForSingleObject(event, 0), manual ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
+
+            ASSERT_TRUE(SetEvent(event));
+            ASSERT_TRUE(EventModify(event, EVENT_RESET));
+            EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
+            EXPECT_TRUE(ResetEvent(event));
+            EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
+            CloseHandle(event);
+        }
+    }
+}
+
+TEST(EventObjects, SetWakesAThreadBlockedInAWait) {
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<DWORD> result{WAIT_FAILED};
+    std::thread waiter([&] { result = WaitForSingleObject(event, INFINITE); });
+    SetEvent(event);
+    waiter.join();
+    EXPECT_EQ(result.load(), WAIT_OBJECT_0);
+    // The wait took the signal of the auto-reset event.
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
+    CloseHandle(event);
+}
+
+TEST(EventObjects, AutoResetReleasesOneOfTwoWaiters) {
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<int> released{0};
+    auto wait = [&] {
+        if (WaitForSingleObject(event, 2000) == WAIT_OBJECT_0) {
+            ++released;
+        }
+    };
+    std::thread first(wait);
+    std::thread second(wait);
+    SetEvent(event);
+    first.join();
+    second.join();
+    EXPECT_EQ(released.load(), 1);
+    CloseHandle(event);
+}
+
+TEST(EventObjects, WaitForAnyTakesTheSignalledEvent) {
+    HANDLE events[3];
+    for (HANDLE& event : events) {
+        event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    }
+    EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_TIMEOUT);
+    SetEvent(events[2]);
+    EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 2);
+    EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_TIMEOUT);
+    for (HANDLE event : events) {
+        CloseHandle(event);
+    }
+}
+
+TEST(EventObjects, RefusedOperations) {
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    struct Case {
+        HANDLE handle;
+        DWORD operation;
+        DWORD error;
+    };
+    for (const Case& c :
+         {Case{event, EVENT_PULSE, ERROR_NOT_SUPPORTED}, Case{event, 9, ERROR_INVALID_PARAMETER},
+          Case{nullptr, EVENT_SET, ERROR_INVALID_HANDLE},
+          Case{INVALID_HANDLE_VALUE, EVENT_RESET, ERROR_INVALID_HANDLE}}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(EventModify(c.handle, c.operation)) << c.operation;
+        EXPECT_EQ(GetLastError(), c.error) << c.operation;
+    }
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT); // the pulse did not set it
+    CloseHandle(event);
+    EXPECT_FALSE(SetEvent(event)); // closed
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(CreateEventW(nullptr, TRUE, FALSE, u"named"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+}
+
+} // namespace

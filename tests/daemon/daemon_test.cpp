@@ -1,0 +1,260 @@
+// Lullwatch as it runs on the device: the daemon, the shell stand-in it starts (shell_recorder,
+// installed as Hearthpane.exe beside it) and the device tools, each a process of its own. The
+// stand-in reports on the daemon's standard output, which it inherits.
+#include "ce/core/messages.h"
+#include "ce/core/power_policy.h"
+#include "ce/core/registry.h"
+#include "ce/core/utf8.h"
+#include "ce/core/window.h"
+#include "daemon/queue_message.h"
+
+#include "tests/skin_ui/device_log.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scratch_device.h"
+#include "tests/support/spawned_process.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path built_device = fs::path(HP_BIN_DIR).parent_path() / "device";
+
+fs::path ce_device() {
+    return fs::path(HP_BIN_DIR) / "ce-device";
+}
+
+struct FoundWindows {
+    std::u16string window_class;
+    std::vector<HWND> windows;
+};
+
+BOOL collect_class(HWND window, LPARAM lparam) {
+    auto* found = reinterpret_cast<FoundWindows*>(lparam);
+    char16_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (found->window_class.empty() || found->window_class == name) {
+        found->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+std::vector<HWND> windows_of_class(const std::u16string& window_class) {
+    FoundWindows found{window_class, {}};
+    EnumWindows(collect_class, reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+// How many descriptors of the process are pidfds, that is process handles it holds.
+int pidfd_count(pid_t pid) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::error_code link_error;
+        if (fs::read_symlink(entry.path(), link_error).string() == "anon_inode:[pidfd]") {
+            ++count;
+        }
+    }
+    return count;
+}
+
+class DaemonTest : public ::testing::Test {
+protected:
+    DaemonTest() {
+        const auto programs = device.host("Program Files/Hearthpane");
+        fs::copy_file(built_device / "Program Files/Hearthpane/Lullwatch.exe",
+                      programs / "Lullwatch.exe");
+        fs::copy_file(test::test_program("shell_recorder"), programs / "Hearthpane.exe");
+        fs::copy_file(built_device / "Windows/standin.exe", device.host("Windows/standin.exe"));
+        HKEY key = nullptr;
+        const DWORD on = 1;
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\TALO", 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr);
+        RegSetValueExW(key, u"Log", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+        RegCloseKey(key);
+    }
+
+    ~DaemonTest() override {
+        // The stand-ins started by a daemon outlive it: end every program of the scratch device.
+        daemon.reset();
+        for (HWND window : windows_of_class(u"")) {
+            DWORD process = 0;
+            if (GetWindowThreadProcessId(window, &process) && process != DWORD(::getpid())) {
+                ::kill(static_cast<pid_t>(process), SIGKILL);
+            }
+        }
+    }
+
+    fs::path lullwatch() const { return device.host("Program Files/Hearthpane/Lullwatch.exe"); }
+
+    std::string log() const { return test::log_text(device, "Lullwatch.exe"); }
+
+    bool wait_for_log(const std::string& piece) const {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (log().find(piece) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    // Starts the daemon and waits until it holds the lock queue.
+    void start_daemon() {
+        daemon = std::make_unique<test::SpawnedProcess>(lullwatch(), std::vector<std::string>{});
+        ASSERT_TRUE(wait_for_log("WinMain 1\n")) << log();
+    }
+
+    // Another start of the daemon program, run to its end.
+    int run_lullwatch(const std::vector<std::string>& args) const {
+        test::SpawnedProcess start(lullwatch(), args);
+        return start.wait(20s);
+    }
+
+    int run_tool(const std::vector<std::string>& args) const {
+        test::SpawnedProcess tool(ce_device(), args);
+        return tool.wait(20s);
+    }
+
+    std::optional<std::string> next_report() { return daemon->read_line(20s); }
+
+    // The shell stand-in's window, once it has made one.
+    HWND shell_window() const {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        for (;;) {
+            auto windows = windows_of_class(u"TessaroClass_Hearthpane");
+            if (!windows.empty() || std::chrono::steady_clock::now() > deadline) {
+                return windows.empty() ? nullptr : windows.front();
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    // Makes the shell stand-in write a code to the daemon's queue.
+    void shell_writes(int code) {
+        HWND window = shell_window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(PostMessageW(window, WM_APP, static_cast<WPARAM>(code), 0));
+        EXPECT_EQ(next_report(), "wrote " + std::to_string(code));
+    }
+
+    test::ScratchDevice device;
+    test::ScopedEnv screen{"CE_SCREEN", "480x640@192"};
+    std::unique_ptr<test::SpawnedProcess> daemon;
+};
+
+TEST_F(DaemonTest, PowerBroadcastsLockTheShellAndTheShellsCodesSwitchTheLockedState) {
+    start_daemon();
+    // Not locked: a suspend is ignored, the unattended state starts the shell with "lock".
+    ASSERT_EQ(run_tool({"power", "suspend"}), 0);
+    ASSERT_EQ(run_tool({"power", "unattended"}), 0);
+    EXPECT_EQ(next_report(), "start lock");
+    EXPECT_EQ(ce::unattended_mode_requested(), true);
+
+    shell_writes(MESSAGE_RUNLOCKDONE);
+    ASSERT_TRUE(wait_for_log("MESSAGE_RUNLOCKDONE\n"));
+    EXPECT_EQ(ce::unattended_mode_requested(), false);
+    // Locked: the unattended state is ignored, a suspend hands "lockup" to the running shell.
+    ASSERT_EQ(run_tool({"power", "unattended"}), 0);
+    ASSERT_EQ(run_tool({"power", "suspend"}), 0);
+    EXPECT_EQ(next_report(), "received lockup");
+
+    shell_writes(MESSAGE_RUNLOCKEXIT);
+    ASSERT_EQ(run_tool({"power", "suspend"}), 0);
+    ASSERT_EQ(run_tool({"power", "unattended"}), 0);
+    EXPECT_EQ(next_report(), "received lock");
+}
+
+TEST_F(DaemonTest, LaterStartsOpenTheShellAndKillEndsTheDaemon) {
+    start_daemon();
+    EXPECT_EQ(run_lullwatch({}), 0);
+    EXPECT_EQ(next_report(), "start runsplash");
+    ASSERT_NE(shell_window(), nullptr);
+    EXPECT_EQ(run_lullwatch({}), 0);
+    EXPECT_EQ(next_report(), "received runsplash");
+    shell_writes(MESSAGE_RUNLOCKDONE);
+    EXPECT_EQ(run_lullwatch({}), 0);
+    EXPECT_EQ(next_report(), "received lockoff");
+
+    EXPECT_EQ(run_lullwatch({"kill"}), 0);
+    EXPECT_EQ(daemon->wait(20s), 0);
+    EXPECT_NE(log().find("MESSAGE_EXIT\n"), std::string::npos);
+
+    // With no daemon, "kill" does nothing: the next daemon runs and takes the next start.
+    PostMessageW(shell_window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(run_lullwatch({"kill"}), 0);
+    start_daemon();
+    EXPECT_EQ(run_lullwatch({}), 0);
+    EXPECT_EQ(next_report(), "start runsplash");
+}
+
+TEST_F(DaemonTest, TheEndOfTheStartedShellClearsTheLockAndItsHandles) {
+    start_daemon();
+    ASSERT_EQ(run_tool({"power", "unattended"}), 0);
+    EXPECT_EQ(next_report(), "start lock");
+    HWND window = shell_window();
+    ASSERT_NE(window, nullptr);
+    DWORD shell_pid = 0;
+    ASSERT_NE(GetWindowThreadProcessId(window, &shell_pid), 0u);
+    shell_writes(MESSAGE_RUNLOCKDONE);
+    ASSERT_TRUE(wait_for_log("MESSAGE_RUNLOCKDONE\n"));
+    // The daemon waits on the shell through one process handle.
+    EXPECT_EQ(pidfd_count(daemon->pid()), 1);
+
+    ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(wait_for_log("PROCESS EXIT\n")) << log();
+    // Reaped, and its handles closed.
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(shell_pid)));
+    EXPECT_EQ(pidfd_count(daemon->pid()), 0);
+    EXPECT_EQ(ce::unattended_mode_requested(), true);
+
+    // No longer locked: the unattended state starts the shell again.
+    ASSERT_EQ(run_tool({"power", "unattended"}), 0);
+    EXPECT_EQ(next_report(), "start lock");
+}
+
+TEST_F(DaemonTest, StrokesOnTheScreenBringTheShellUpOrCloseTheTaskInFront) {
+    start_daemon();
+    // No window in front: the strokes go straight to the daemon's hook.
+    ASSERT_EQ(run_tool({"stroke", "50", "300", "400", "300"}), 0);
+    ASSERT_TRUE(wait_for_log("WM_LBUTTONUP 400 300\n"));
+    EXPECT_NE(log().find("Coeff no"), std::string::npos);
+    ASSERT_EQ(run_tool({"stroke", "90", "412", "240", "300", "390", "412"}), 0);
+    EXPECT_EQ(next_report(), "start run");
+    const std::string text = log();
+    std::size_t runtouch_lines = 0;
+    for (auto at = text.find("MESSAGE_RUNTOUCH\n"); at != std::string::npos;
+         at = text.find("MESSAGE_RUNTOUCH\n", at + 1)) {
+        ++runtouch_lines;
+    }
+    EXPECT_EQ(runtouch_lines, 2u) << text;
+    // Had the swipe counted, the shell would now receive "run" before the next word.
+    ASSERT_NE(shell_window(), nullptr);
+    EXPECT_EQ(run_lullwatch({}), 0);
+    EXPECT_EQ(next_report(), "received runsplash");
+
+    // A stand-in program in front receives the stroke and passes it on to the hook.
+    test::SpawnedProcess notes(device.host("Windows/standin.exe"),
+                               {"--class", "Notes", "--title", "Notes"});
+    ASSERT_EQ(notes.read_line(20s), "ready");
+    ASSERT_EQ(run_tool({"stroke", "300", "100", "200", "400", "100", "250", "200", "100", "350",
+                        "450"}),
+              0);
+    EXPECT_EQ(notes.read_line(20s), "close");
+    EXPECT_EQ(notes.wait(20s), 0);
+}
+
+} // namespace

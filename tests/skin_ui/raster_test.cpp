@@ -1,0 +1,206 @@
+#include "skin_ui/raster.h"
+
+#include "skin_ui/copy_row_op.h"
+#include "skin_ui/key_row_op.h"
+#include "skin_ui/solid_fill_op.h"
+
+#include "tests/skin_ui/surface_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using test::pattern_pixel;
+using test::pattern_surface;
+using test::pixel_at;
+
+struct FillCase {
+    const char* name;
+    int x, y, width, height;
+    ClipRect clip;
+    // The pixels filled: left, top, right, bottom; empty when nothing is.
+    ClipRect filled;
+};
+
+// The destinations are 7 x 5: an odd width, so every row ends in padding (the pitch is 16
+// bytes, not 14).
+TEST(FillRect, FillsTheRectangleCutByClipAndSurface) {
+    const FillCase cases[] = {
+        {"inside", 1, 1, 3, 2, {0, 0, 7, 5}, {1, 1, 4, 3}},
+        {"zero width", 1, 1, 0, 2, {0, 0, 7, 5}, {}},
+        {"negative height", 1, 1, 3, -2, {0, 0, 7, 5}, {}},
+        {"left of and above the clip", -2, -1, 5, 4, {1, 1, 6, 4}, {1, 1, 3, 3}},
+        {"larger than the clip", -10, -10, 40, 40, {2, 1, 5, 3}, {2, 1, 5, 3}},
+        {"clip past the surface", -10, -10, 40, 40, {-5, -5, 50, 50}, {0, 0, 7, 5}},
+        {"right of the clip", 5, 0, 3, 3, {0, 0, 4, 5}, {}},
+        {"empty clip", 0, 0, 7, 5, {3, 3, 3, 4}, {}},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto surface = pattern_surface(7, 5);
+        fill_rect(surface.get(), c.x, c.y, c.width, c.height, c.clip, SolidFillOp(0xF81F));
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const bool filled = x >= c.filled.left && x < c.filled.right && y >= c.filled.top &&
+                                    y < c.filled.bottom;
+                ASSERT_EQ(pixel_at(*surface, x, y), filled ? 0xF81F : pattern_pixel(x, y))
+                    << x << ", " << y;
+            }
+        }
+        test::expect_padding_untouched(*surface);
+    }
+}
+
+TEST(FillRect, WithoutASurfaceDoesNothing) {
+    fill_rect(nullptr, 0, 0, 5, 5, {0, 0, 5, 5}, SolidFillOp(0));
+}
+
+struct BlitCase {
+    const char* name;
+    int x, y, width, height, source_x, source_y;
+    ClipRect clip;
+    // The destination pixels written, and the source pixel that lands on the first of them.
+    ClipRect written;
+    int from_x, from_y;
+};
+
+// Destination 9 x 7, source 5 x 4 (both odd widths).
+TEST(Blit, CopiesTheClippedPartFromTheMatchingSourcePixels) {
+    const ClipRect whole = {0, 0, 9, 7};
+    const BlitCase cases[] = {
+        {"inside", 2, 1, 3, 2, 1, 1, whole, {2, 1, 5, 3}, 1, 1},
+        {"zero width", 2, 1, 0, 2, 0, 0, whole, {}, 0, 0},
+        {"negative height", 2, 1, 3, -1, 0, 0, whole, {}, 0, 0},
+        {"left of the clip moves the source right", -2, 1, 5, 2, 0, 0, whole, {0, 1, 3, 3}, 2, 0},
+        {"above a clip moves the source down", 3, 0, 2, 3, 0, 0, {0, 1, 9, 7}, {3, 1, 5, 3}, 0, 1},
+        {"negative source leaves the destination", 3, 1, 3, 2, -2, -1, whole, {3, 1, 6, 3}, 0, 0},
+        {"source narrower than the width", 1, 1, 8, 8, 2, 1, whole, {1, 1, 4, 4}, 2, 1},
+        {"clip right and bottom", 4, 3, 5, 4, 0, 0, {0, 0, 6, 5}, {4, 3, 6, 5}, 0, 0},
+        {"clip past the destination", 6, 5, 5, 4, 0, 0, {-3, -3, 20, 20}, {6, 5, 9, 7}, 0, 0},
+        {"source position past the source", 1, 1, 3, 3, 5, 0, whole, {}, 0, 0},
+        {"right of the clip", 7, 0, 2, 2, 0, 0, {0, 0, 7, 7}, {}, 0, 0},
+    };
+    for (const BlitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto destination = pattern_surface(9, 7);
+        auto source = pattern_surface(5, 4, 0x8000);
+        blit(destination.get(), c.x, c.y, c.width, c.height, source.get(), c.source_x, c.source_y,
+             c.clip, CopyRowOp());
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const bool written = x >= c.written.left && x < c.written.right &&
+                                     y >= c.written.top && y < c.written.bottom;
+                const std::uint16_t expected =
+                    written ? pattern_pixel(c.from_x + x - c.written.left,
+                                            c.from_y + y - c.written.top, 0x8000)
+                            : pattern_pixel(x, y);
+                ASSERT_EQ(pixel_at(*destination, x, y), expected) << x << ", " << y;
+            }
+        }
+        test::expect_padding_untouched(*destination);
+    }
+}
+
+TEST(Blit, GoesThroughTheRowOperation) {
+    auto destination = pattern_surface(4, 2);
+    auto source = pattern_surface(4, 2, 0x8000);
+    source->row(0)[1] = 0xF81F;
+    source->row(1)[3] = 0xF81F;
+    blit(destination.get(), 0, 0, 4, 2, source.get(), 0, 0, {0, 0, 4, 2}, KeyRowOp());
+    EXPECT_EQ(pixel_at(*destination, 0, 0), pattern_pixel(0, 0, 0x8000));
+    EXPECT_EQ(pixel_at(*destination, 1, 0), pattern_pixel(1, 0));
+    EXPECT_EQ(pixel_at(*destination, 2, 1), pattern_pixel(2, 1, 0x8000));
+    EXPECT_EQ(pixel_at(*destination, 3, 1), pattern_pixel(3, 1));
+}
+
+TEST(Blit, WithoutDestinationOrSourceDoesNothing) {
+    auto surface = pattern_surface(3, 3);
+    blit(nullptr, 0, 0, 3, 3, surface.get(), 0, 0, {0, 0, 3, 3}, CopyRowOp());
+    blit(surface.get(), 0, 0, 3, 3, nullptr, 0, 0, {0, 0, 3, 3}, CopyRowOp());
+    EXPECT_EQ(pixel_at(*surface, 1, 1), pattern_pixel(1, 1));
+}
+
+// Every destination pixel of a stretch from its expected source column and row.
+void expect_stretched(const ce::Surface& destination, const ClipRect& written, int (*column)(int),
+                      int (*row)(int)) {
+    for (int y = 0; y < destination.height(); ++y) {
+        for (int x = 0; x < destination.width(); ++x) {
+            const bool inside =
+                x >= written.left && x < written.right && y >= written.top && y < written.bottom;
+            const std::uint16_t expected =
+                inside ? pattern_pixel(column(x), row(y), 0x8000) : pattern_pixel(x, y);
+            ASSERT_EQ(pixel_at(destination, x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+TEST(StretchBlit, TenByTenOntoTwentyByFortyDoublesColumnsAndQuadruplesRows) {
+    auto destination = pattern_surface(21, 41);
+    auto source = pattern_surface(10, 10, 0x8000);
+    stretch_blit(destination.get(), 0, 0, 20, 40, source.get(), 0, 0, 10, 10, {0, 0, 21, 41},
+                 CopyRowOp());
+    expect_stretched(
+        *destination, {0, 0, 20, 40}, [](int x) { return x / 2; }, [](int y) { return y / 4; });
+    test::expect_padding_untouched(*destination);
+}
+
+TEST(StretchBlit, StepsAreTruncatedFixedPoint) {
+    // 3 -> 7 columns: step 3 x 1024 / 7 = 438; 5 -> 3 rows: step 1706.
+    auto destination = pattern_surface(9, 4);
+    auto source = pattern_surface(8, 8, 0x8000);
+    stretch_blit(destination.get(), 1, 0, 7, 3, source.get(), 2, 1, 3, 5, {0, 0, 9, 4},
+                 CopyRowOp());
+    expect_stretched(
+        *destination, {1, 0, 8, 3}, [](int x) { return 2 + ((x - 1) * 438 >> 10); },
+        [](int y) { return 1 + (y * 1706 >> 10); });
+}
+
+TEST(StretchBlit, ClipLeftAndTopAdvanceTheSourcePosition) {
+    auto destination = pattern_surface(8, 8);
+    auto source = pattern_surface(4, 4, 0x8000);
+    stretch_blit(destination.get(), -3, -1, 8, 8, source.get(), 0, 0, 4, 4, {1, 2, 4, 6},
+                 CopyRowOp());
+    expect_stretched(
+        *destination, {1, 2, 4, 6}, [](int x) { return (x + 3) / 2; },
+        [](int y) { return (y + 1) / 2; });
+}
+
+TEST(StretchBlit, DrawsNothingForEmptyOrOutOfBoundsRectangles) {
+    struct Case {
+        const char* name;
+        int width, height, source_x, source_y, source_width, source_height;
+    };
+    const Case cases[] = {
+        {"zero width", 0, 4, 0, 0, 4, 4},
+        {"negative height", 4, -1, 0, 0, 4, 4},
+        {"negative source x", 4, 4, -1, 0, 4, 4},
+        {"negative source height", 4, 4, 0, 0, 4, -2},
+        {"past the source's right", 4, 4, 1, 0, 4, 4},
+        {"past the source's bottom", 4, 4, 0, 2, 4, 3},
+        {"empty source at the edge", 4, 4, 4, 0, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto destination = pattern_surface(6, 6);
+        auto source = pattern_surface(4, 4, 0x8000);
+        stretch_blit(destination.get(), 0, 0, c.width, c.height, source.get(), c.source_x,
+                     c.source_y, c.source_width, c.source_height, {0, 0, 6, 6}, CopyRowOp());
+        expect_stretched(
+            *destination, {}, [](int x) { return x; }, [](int y) { return y; });
+    }
+}
+
+TEST(StretchBlit, AClipOutsideTheDestinationIsCutToIt) {
+    auto destination = pattern_surface(5, 3);
+    auto source = pattern_surface(2, 2, 0x8000);
+    stretch_blit(destination.get(), 2, 1, 8, 8, source.get(), 0, 0, 2, 2, {-4, -4, 40, 40},
+                 CopyRowOp());
+    expect_stretched(
+        *destination, {2, 1, 5, 3}, [](int x) { return (x - 2) / 4; },
+        [](int y) { return (y - 1) / 4; });
+    test::expect_padding_untouched(*destination);
+}
+
+} // namespace

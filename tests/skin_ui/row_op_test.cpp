@@ -1,0 +1,323 @@
+#include "skin_ui/add_row_op.h"
+#include "skin_ui/alpha_row_op.h"
+#include "skin_ui/blend_row_op.h"
+#include "skin_ui/copy_row_op.h"
+#include "skin_ui/key_row_op.h"
+#include "skin_ui/mark_changed_row_op.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pixel = std::uint16_t;
+
+// The combine rules as the drawing conventions define them, pixel by pixel.
+Pixel half(Pixel d) {
+    return static_cast<Pixel>((d >> 1) & 0x7BEF);
+}
+Pixel quarter(Pixel d) {
+    return static_cast<Pixel>((d >> 2) & 0x39E7);
+}
+bool is_key(Pixel s) {
+    return s == 0xF81F;
+}
+bool is_marked(Pixel s) {
+    return (s & 0x20) != 0;
+}
+Pixel add_rule(Pixel d, Pixel s, Pixel added) {
+    if (is_key(s)) {
+        return d;
+    }
+    return is_marked(s) ? s : static_cast<Pixel>(s + added);
+}
+
+using Rule = std::function<Pixel(Pixel d, Pixel s)>;
+
+Rule copy_rule = [](Pixel, Pixel s) { return s; };
+Rule key_rule = [](Pixel d, Pixel s) { return is_key(s) ? d : s; };
+Rule add_quarter_rule = [](Pixel d, Pixel s) { return add_rule(d, s, quarter(d)); };
+Rule add_half_rule = [](Pixel d, Pixel s) { return add_rule(d, s, half(d)); };
+Rule add_three_quarters_rule = [](Pixel d, Pixel s) {
+    return add_rule(d, s, static_cast<Pixel>(half(d) + quarter(d)));
+};
+Rule marked_only_rule = [](Pixel d, Pixel s) { return is_marked(s) ? s : d; };
+Rule blend_rule(int flags) {
+    return [flags](Pixel d, Pixel s) -> Pixel {
+        if (is_key(s)) {
+            return 0xF81F;
+        }
+        if (is_marked(s)) {
+            return static_cast<Pixel>(d | 0x20);
+        }
+        unsigned sum = s;
+        sum += (flags & 0x100) ? d : 0;
+        sum += (flags & 0x80) ? half(d) : 0;
+        sum += (flags & 0x40) ? quarter(d) : 0;
+        return static_cast<Pixel>(sum);
+    };
+}
+Rule mark_changed_rule = [](Pixel d, Pixel s) { return s == d ? s : static_cast<Pixel>(s | 0x20); };
+
+struct OpCase {
+    std::string name;
+    std::function<std::unique_ptr<RowOp>()> make;
+    Rule rule;
+};
+
+template <class Op, class... Args>
+std::function<std::unique_ptr<RowOp>()> maker(Args... args) {
+    return [=] { return std::make_unique<Op>(args...); };
+}
+
+std::vector<OpCase> op_cases() {
+    return {
+        {"Copy", maker<CopyRowOp>(), copy_rule},
+        {"Key", maker<KeyRowOp>(), key_rule},
+        {"AddQuarter", maker<AddQuarterRowOp>(), add_quarter_rule},
+        {"AddHalf", maker<AddHalfRowOp>(), add_half_rule},
+        {"AddThreeQuarters", maker<AddThreeQuartersRowOp>(), add_three_quarters_rule},
+        {"MarkedOnly", maker<MarkedOnlyRowOp>(), marked_only_rule},
+        {"Blend0", maker<BlendRowOp>(0), blend_rule(0)},
+        {"BlendQuarter", maker<BlendRowOp>(0x40), blend_rule(0x40)},
+        {"BlendHalf", maker<BlendRowOp>(0x80), blend_rule(0x80)},
+        {"BlendWhole", maker<BlendRowOp>(0x100), blend_rule(0x100)},
+        {"BlendAll", maker<BlendRowOp>(0x1C0), blend_rule(0x1C0)},
+        {"MarkChanged", maker<MarkChangedRowOp>(), mark_changed_rule},
+        {"AlphaMinus5", maker<AlphaRowOp>(-5), key_rule},
+        {"Alpha63", maker<AlphaRowOp>(63), key_rule},
+        {"Alpha64", maker<AlphaRowOp>(64), add_quarter_rule},
+        {"Alpha128", maker<AlphaRowOp>(128), add_half_rule},
+        {"Alpha191", maker<AlphaRowOp>(191), add_half_rule},
+        {"Alpha192", maker<AlphaRowOp>(192), add_three_quarters_rule},
+        {"Alpha255", maker<AlphaRowOp>(255), add_three_quarters_rule},
+        {"Alpha256", maker<AlphaRowOp>(256), marked_only_rule},
+        {"Alpha300", maker<AlphaRowOp>(300), marked_only_rule},
+    };
+}
+
+// Destinations that reach every corner of the rules: black, white, the key, marked and unmarked
+// near-whites, single channels, and mixed values whose halves and quarters carry.
+const std::vector<Pixel> destinations = {0x0000, 0xFFFF, 0xF81F, 0x0020, 0xFFDF,
+                                         0x7BEF, 0x8410, 0x07E0, 0xF800, 0x001F,
+                                         0x1234, 0xA5A5, 0x5A5A, 0x0841, 0xFFFE};
+
+std::vector<Pixel> every_pixel() {
+    std::vector<Pixel> pixels(65536);
+    for (unsigned i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<Pixel>(i);
+    }
+    return pixels;
+}
+
+class RowOpRules : public testing::TestWithParam<OpCase> {};
+
+// Every loop over all 65,536 source pixels, each against every destination: the loops walk the
+// source in their own ways but must all give the rule's result.
+TEST_P(RowOpRules, EveryLoopAppliesTheRuleToEverySourcePixel) {
+    const OpCase& op_case = GetParam();
+    const std::unique_ptr<RowOp> op = op_case.make();
+    const std::vector<Pixel> source = every_pixel();
+    const int n = static_cast<int>(source.size());
+    for (const Pixel d : destinations) {
+        SCOPED_TRACE(testing::Message() << "destination 0x" << std::hex << d);
+        std::vector<Pixel> expected(source.size());
+        for (int i = 0; i < n; ++i) {
+            expected[i] = op_case.rule(d, source[i]);
+        }
+
+        std::vector<Pixel> row(source.size(), d);
+        op->copy_row(row.data(), row.data() + n, source.data(), 0, 0);
+        EXPECT_EQ(row, expected) << "copy_row";
+
+        row.assign(source.size(), d);
+        op->copy_row_stepped(row.data(), row.data() + n, source.data(), 0, 1024, 0);
+        EXPECT_EQ(row, expected) << "copy_row_stepped";
+
+        row.assign(source.size(), d);
+        op->copy_row_shifted(row.data(), source.data(), 0, n, 0, 0);
+        EXPECT_EQ(row, expected) << "copy_row_shifted";
+
+        row.assign(source.size(), d);
+        op->copy_row_wrapped(row.data(), source.data(), 0, n, 0, 0, n, 0);
+        EXPECT_EQ(row, expected) << "copy_row_wrapped";
+
+        // Each source pixel twice: the stepped loop at half steps, the shifted one by 1, the
+        // wrapped one by 1 over a wrap that is never reached.
+        std::vector<Pixel> doubled(2 * source.size());
+        for (int i = 0; i < 2 * n; ++i) {
+            doubled[i] = expected[i / 2];
+        }
+        std::vector<Pixel> wide(2 * source.size(), d);
+        op->copy_row_stepped(wide.data(), wide.data() + 2 * n, source.data(), 0, 512, 0);
+        EXPECT_EQ(wide, doubled) << "copy_row_stepped, half steps";
+
+        wide.assign(2 * source.size(), d);
+        op->copy_row_shifted(wide.data(), source.data(), 0, 2 * n, 1, 0);
+        EXPECT_EQ(wide, doubled) << "copy_row_shifted by 1";
+
+        wide.assign(2 * source.size(), d);
+        op->copy_row_wrapped(wide.data(), source.data(), 0, 2 * n, 1, 0, 2 * n + 1, 0);
+        EXPECT_EQ(wide, doubled) << "copy_row_wrapped by 1";
+    }
+}
+
+// Short rows at every offset of destination and source, so that the block loop's tails and
+// unaligned starts are all taken, with mixed destination content.
+TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
+    const OpCase& op_case = GetParam();
+    const std::unique_ptr<RowOp> op = op_case.make();
+    std::vector<Pixel> source(80);
+    std::vector<Pixel> start(80);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return static_cast<Pixel>(seed >> 12);
+    };
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = i % 7 == 0 ? 0xF81F : next();
+        start[i] = i % 11 == 0 ? source[i] : next();
+    }
+    for (int destination_offset = 0; destination_offset < 4; ++destination_offset) {
+        for (int source_offset = 0; source_offset < 4; ++source_offset) {
+            for (int length = 1; length <= 40; ++length) {
+                std::vector<Pixel> row = start;
+                std::vector<Pixel> expected = start;
+                for (int i = 0; i < length; ++i) {
+                    expected[destination_offset + i] =
+                        op_case.rule(start[destination_offset + i], source[source_offset + i]);
+                }
+                Pixel* first = row.data() + destination_offset;
+                op->copy_row(first, first + length, source.data() + source_offset, 0, 0);
+                ASSERT_EQ(row, expected) << "offsets " << destination_offset << ", "
+                                         << source_offset << ", length " << length;
+            }
+        }
+    }
+}
+
+// Where each loop takes its source pixels from: source pixels are their own index, and the
+// destination is mixed, so the result shows both which pixel was read and the rule applied.
+TEST_P(RowOpRules, LoopsReadTheSourcePixelsTheirPositionsName) {
+    const OpCase& op_case = GetParam();
+    const std::unique_ptr<RowOp> op = op_case.make();
+    std::vector<Pixel> source(64);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<Pixel>(0x0841 * i + (i % 3 == 0 ? 0x20 : 0));
+    }
+    const Pixel d = 0x5A5A;
+    auto check = [&](const std::vector<int>& indices, auto run) {
+        std::vector<Pixel> row(indices.size(), d);
+        std::vector<Pixel> expected;
+        for (int index : indices) {
+            expected.push_back(op_case.rule(d, source[index]));
+        }
+        run(row.data(), static_cast<int>(row.size()));
+        EXPECT_EQ(row, expected);
+    };
+    // Position 3.5, step 1.5.
+    check({3, 5, 6, 8, 9, 11}, [&](Pixel* row, int count) {
+        op->copy_row_stepped(row, row + count, source.data(), 3 * 1024 + 512, 1536, 0);
+    });
+    // Position 5, shift 2: (5 + i) >> 2.
+    check({1, 1, 1, 2, 2, 2, 2, 3},
+          [&](Pixel* row, int count) { op->copy_row_shifted(row, source.data(), 5, count, 2, 0); });
+    // Position 7, shift 1, wrapping from 9 back to 4: p = 7, 8, 9, 4, 5, ...
+    check({3, 4, 4, 2, 2, 3, 3, 4, 4, 2}, [&](Pixel* row, int count) {
+        op->copy_row_wrapped(row, source.data(), 7, count, 1, 4, 10, 0);
+    });
+    // A count of 0 writes nothing.
+    check({}, [&](Pixel* row, int) {
+        op->copy_row_shifted(row, source.data(), 0, 0, 0, 0);
+        op->copy_row_wrapped(row, source.data(), 0, 0, 0, 0, 1, 0);
+    });
+}
+
+TEST_P(RowOpRules, CloneAppliesTheSameRule) {
+    const OpCase& op_case = GetParam();
+    const std::unique_ptr<RowOp> clone = op_case.make()->clone();
+    const std::vector<Pixel> source = every_pixel();
+    const int n = static_cast<int>(source.size());
+    std::vector<Pixel> row(source.size(), 0x1234);
+    clone->copy_row(row.data(), row.data() + n, source.data(), 0, 0);
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(row[i], op_case.rule(0x1234, source[i])) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllOps, RowOpRules, testing::ValuesIn(op_cases()),
+                         [](const testing::TestParamInfo<OpCase>& info) {
+                             return info.param.name;
+                         });
+
+Pixel combine(const RowOp& op, Pixel d, Pixel s) {
+    op.copy_row(&d, &d + 1, &s, 0, 0);
+    return d;
+}
+
+TEST(AdditiveRowOps, KeyLeavesMarkedCopiesAndSumsWrapWithoutSaturating) {
+    const AddHalfRowOp add_half;
+    EXPECT_EQ(combine(add_half, 0x1234, 0xF81F), 0x1234);
+    EXPECT_EQ(combine(add_half, 0x1234, 0x0020), 0x0020);
+    EXPECT_EQ(combine(add_half, 0x1234, 0xFFFF), 0xFFFF);
+    // 0xFFDF + H(0xFFDF) = 0xFFDF + 0x7BEF = 0x17BCE: green and blue carry upward and the carry
+    // out of red is lost.
+    EXPECT_EQ(combine(add_half, 0xFFDF, 0xFFDF), 0x7BCE);
+    const AddQuarterRowOp add_quarter;
+    EXPECT_EQ(combine(add_quarter, 0xFFDF, 0xFFDF), 0x39C6);
+    const AddThreeQuartersRowOp add_three_quarters;
+    EXPECT_EQ(combine(add_three_quarters, 0xFFDF, 0xFFDF), 0xB5B5);
+}
+
+TEST(BlendRowOp, FlagsZeroKeepsTheKeyShowsMarkedPixelsThroughAndReplacesTheRest) {
+    const BlendRowOp blend(0);
+    EXPECT_EQ(combine(blend, 0x1234, 0xF81F), 0xF81F);
+    EXPECT_EQ(combine(blend, 0x1200, 0x0020), 0x1220);
+    EXPECT_EQ(combine(blend, 0x1200, 0xFFFF), 0x1220);
+    EXPECT_EQ(combine(blend, 0x1200, 0x8410), 0x8410);
+}
+
+TEST(AlphaRowOp, LevelsShareTheFiveOperationsOfTheTable) {
+    EXPECT_EQ(&AlphaRowOp(-5).shared(), &alpha_table_entry(0));
+    EXPECT_EQ(&AlphaRowOp(63).shared(), &alpha_table_entry(0));
+    EXPECT_EQ(&AlphaRowOp(64).shared(), &alpha_table_entry(1));
+    EXPECT_EQ(&AlphaRowOp(191).shared(), &alpha_table_entry(2));
+    EXPECT_EQ(&AlphaRowOp(192).shared(), &alpha_table_entry(3));
+    EXPECT_EQ(&AlphaRowOp(300).shared(), &alpha_table_entry(4));
+    EXPECT_NE(dynamic_cast<const KeyRowOp*>(&alpha_table_entry(0)), nullptr);
+    EXPECT_NE(dynamic_cast<const AddQuarterRowOp*>(&alpha_table_entry(1)), nullptr);
+    EXPECT_NE(dynamic_cast<const AddHalfRowOp*>(&alpha_table_entry(2)), nullptr);
+    EXPECT_NE(dynamic_cast<const AddThreeQuartersRowOp*>(&alpha_table_entry(3)), nullptr);
+    EXPECT_NE(dynamic_cast<const MarkedOnlyRowOp*>(&alpha_table_entry(4)), nullptr);
+}
+
+// A row drawn onto an overlapping part of itself takes its source pixels one at a time from the
+// start, as the rows are defined, whichever way they overlap.
+TEST(RowOpOverlap, OverlappingRowsCombinePixelByPixelFromTheStart) {
+    for (const OpCase& op_case : {op_cases()[0], op_cases()[1], op_cases()[3]}) {
+        SCOPED_TRACE(op_case.name);
+        const std::unique_ptr<RowOp> op = op_case.make();
+        for (const int shift : {-3, -1, 1, 3}) {
+            std::vector<Pixel> row(64);
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                row[i] = static_cast<Pixel>(0x0841 * i + (i % 5 == 0 ? 0xF81F : 0));
+            }
+            std::vector<Pixel> expected = row;
+            const int first = 8;
+            const int source = first + shift;
+            const int count = 40;
+            for (int i = 0; i < count; ++i) {
+                expected[first + i] = op_case.rule(expected[first + i], expected[source + i]);
+            }
+            op->copy_row(row.data() + first, row.data() + first + count, row.data() + source, 0, 0);
+            EXPECT_EQ(row, expected) << "source shift " << shift;
+        }
+    }
+}
+
+} // namespace

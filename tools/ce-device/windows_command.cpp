@@ -1,0 +1,83 @@
+// ce-device windows: lists the top-level windows of the device's programs, as EnumWindows sees
+// them: the window in front first, then the newest first.
+#include "command.h"
+
+#include "ce/core/utf8.h"
+#include "ce/core/window.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ce_device {
+namespace {
+
+int run(std::span<char*> args);
+
+} // namespace
+
+extern const Command windows_command;
+const Command windows_command{
+    "windows", "list the device's top-level windows",
+    "windows\n\n"
+    "Prints one line per top-level window of the device's programs: its handle, the process\n"
+    "that owns it, whether it is visible, '*' for the window in front, its class and its title.\n"
+    "Reading the list never waits for a program, even a hung one.",
+    run};
+
+namespace {
+
+struct Row {
+    std::string handle, process, visible, front, window_class, title;
+};
+
+BOOL collect(HWND window, LPARAM lparam) {
+    auto* windows = reinterpret_cast<std::vector<HWND>*>(lparam);
+    windows->push_back(window);
+    return TRUE;
+}
+
+std::string text_of(HWND window, int (*get)(HWND, LPWSTR, int)) {
+    char16_t buffer[MAX_PATH];
+    const int length = get(window, buffer, MAX_PATH);
+    return ce::to_utf8(std::u16string_view(buffer, static_cast<std::size_t>(length)));
+}
+
+int run(std::span<char*> args) {
+    if (!args.empty()) {
+        return usage_error(windows_command);
+    }
+    std::vector<HWND> windows;
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&windows));
+    const HWND front = GetForegroundWindow();
+    std::vector<Row> rows{{"HANDLE", "PROCESS", "VISIBLE", "FRONT", "CLASS", "TITLE"}};
+    for (HWND window : windows) {
+        DWORD process = 0;
+        if (!GetWindowThreadProcessId(window, &process)) {
+            continue; // gone since the listing
+        }
+        rows.push_back({std::to_string(reinterpret_cast<std::uintptr_t>(window)),
+                        std::to_string(process), IsWindowVisible(window) ? "yes" : "no",
+                        window == front ? "*" : "", text_of(window, GetClassNameW),
+                        text_of(window, GetWindowTextW)});
+    }
+    std::size_t widths[5] = {};
+    for (const auto& row : rows) {
+        const std::string* cells[5] = {&row.handle, &row.process, &row.visible, &row.front,
+                                       &row.window_class};
+        for (int i = 0; i < 5; ++i) {
+            widths[i] = std::max(widths[i], cells[i]->size());
+        }
+    }
+    for (const auto& row : rows) {
+        std::printf("%-*s  %-*s  %-*s  %-*s  %-*s  %s\n", static_cast<int>(widths[0]),
+                    row.handle.c_str(), static_cast<int>(widths[1]), row.process.c_str(),
+                    static_cast<int>(widths[2]), row.visible.c_str(), static_cast<int>(widths[3]),
+                    row.front.c_str(), static_cast<int>(widths[4]), row.window_class.c_str(),
+                    row.title.c_str());
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace ce_device
