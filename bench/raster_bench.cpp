@@ -137,6 +137,8 @@ void measure(const std::string& name, std::function<void()> draw) {
                                      }
                                  })
         ->UseRealTime()
+        ->MinTime(0.1)
+        ->Repetitions(7)
         ->Unit(benchmark::kMicrosecond);
 }
 
@@ -145,9 +147,8 @@ void register_all() {
     ce::MemorySurface* destination = p.destination.get();
 
     // Solid fill.
-    measure("fill_rect SolidFillOp", [=] {
-        fill_rect(destination, 0, 0, width, height, whole, SolidFillOp(0x1234));
-    });
+    measure("fill_rect SolidFillOp",
+            [=] { fill_rect(destination, 0, 0, width, height, whole, SolidFillOp(0x1234)); });
     measure("memset", [&p] { std::memset(p.destination->pixels(), 0x12, p.bytes()); });
     measure("pixman_fill", [&p] {
         pixman_fill(reinterpret_cast<std::uint32_t*>(p.destination->pixels()),
@@ -162,14 +163,12 @@ void register_all() {
     measure("blit CopyRowOp", [=, &p] {
         blit(destination, 0, 0, width, height, p.opaque.get(), 0, 0, whole, CopyRowOp());
     });
-    measure("memcpy", [&p] {
-        std::memcpy(p.destination->pixels(), p.opaque->pixels(), p.bytes());
-    });
+    measure("memcpy",
+            [&p] { std::memcpy(p.destination->pixels(), p.opaque->pixels(), p.bytes()); });
     measure("pixman_blt", [&p] {
         pixman_blt(reinterpret_cast<std::uint32_t*>(p.opaque->pixels()),
-                   reinterpret_cast<std::uint32_t*>(p.destination->pixels()),
-                   p.opaque->pitch() / 4, p.destination->pitch() / 4, 16, 16, 0, 0, 0, 0, width,
-                   height);
+                   reinterpret_cast<std::uint32_t*>(p.destination->pixels()), p.opaque->pitch() / 4,
+                   p.destination->pitch() / 4, 16, 16, 0, 0, 0, 0, width, height);
     });
     measure("pixman SRC composite", [&p] {
         pixman_image_composite32(PIXMAN_OP_SRC, p.pixman_opaque, nullptr, p.pixman_destination, 0,
@@ -240,12 +239,11 @@ void register_all() {
     comparisons().push_back({"stretch x2", "stretch_blit CopyRowOp x2", "memcpy", 0.0});
 
     // Dim to half.
-    measure("fill_rect DimOp(128)", [=] {
-        fill_rect(destination, 0, 0, width, height, whole, DimOp(128));
-    });
+    measure("fill_rect DimOp(128)",
+            [=] { fill_rect(destination, 0, 0, width, height, whole, DimOp(128)); });
     measure("pixman OVER solid 50% black", [&p] {
-        pixman_image_composite32(PIXMAN_OP_OVER, p.pixman_half_black, nullptr,
-                                 p.pixman_destination, 0, 0, 0, 0, 0, 0, width, height);
+        pixman_image_composite32(PIXMAN_OP_OVER, p.pixman_half_black, nullptr, p.pixman_destination,
+                                 0, 0, 0, 0, 0, 0, width, height);
     });
     measure("SDL_BlitSurface black, alpha 128", [&p] {
         SDL_Rect to = {0, 0, width, height};
@@ -261,7 +259,8 @@ void register_all() {
     // font) beside its nearest pixman or SDL equivalent, and add its comparisons.
 }
 
-// Keeps each benchmark's time per iteration and prints only the ratios at the end.
+// Keeps each benchmark's best time per iteration over its repetitions and prints only the
+// ratios at the end.
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override { return true; }
@@ -272,7 +271,16 @@ public:
                 failed_.push_back(run.benchmark_name());
                 continue;
             }
-            seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Iteration) {
+                continue;
+            }
+            // The fastest repetition: other work on the machine only ever slows a run down.
+            const double seconds = run.GetAdjustedRealTime();
+            const std::string name = run.run_name.function_name;
+            const auto known = seconds_.find(name);
+            if (known == seconds_.end() || seconds < known->second) {
+                seconds_[name] = seconds;
+            }
         }
     }
 
@@ -281,8 +289,8 @@ public:
         std::printf("%-12s %-28s %-34s %8s  %s\n", "operation", "ours", "baseline", "ratio",
                     "goal");
         for (const Comparison& c : comparisons()) {
-            const auto ours = seconds_.find(c.ours + "/real_time");
-            const auto baseline = seconds_.find(c.baseline + "/real_time");
+            const auto ours = seconds_.find(c.ours);
+            const auto baseline = seconds_.find(c.baseline);
             if (ours == seconds_.end() || baseline == seconds_.end()) {
                 continue;
             }
@@ -295,8 +303,8 @@ public:
             std::printf("%-12s %-28s %-34s %7.2fx  %s\n", c.operation.c_str(), c.ours.c_str(),
                         c.baseline.c_str(), ratio, goal);
         }
-        std::printf("%-12s %-28s %-34s %8s  %s\n", "labels", "draw_text 50 labels", "-",
-                    "-", "not measured: font drawing not built yet");
+        std::printf("%-12s %-28s %-34s %8s  %s\n", "labels", "draw_text 50 labels", "-", "-",
+                    "not measured: font drawing not built yet");
         for (const std::string& name : failed_) {
             std::printf("failed: %s\n", name.c_str());
         }

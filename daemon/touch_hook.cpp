@@ -1,9 +1,9 @@
 #include "daemon/touch_hook.h"
 
 #include "ce/core/builtin_library.h"
+#include "ce/core/device_caps.h"
 #include "ce/core/messages.h"
 #include "ce/core/resource_module.h"
-#include "ce/core/device_caps.h"
 #include "ce/core/window_dc.h"
 #include "ce/display/display_orientation.h"
 #include "ce/journal/journal_hook.h"
@@ -215,8 +215,7 @@ bool TouchHook::is_arc_gesture() {
     const std::int64_t numerator =
         static_cast<std::int64_t>(a.x) * c.y - static_cast<std::int64_t>(c.x) * a.y;
     const double coefficient =
-        denominator == 0 ? 0.0
-                         : static_cast<double>(numerator) / static_cast<double>(denominator);
+        denominator == 0 ? 0.0 : static_cast<double>(numerator) / static_cast<double>(denominator);
     get_log() << u"\nCoeff " << coefficient << u" ";
     if (-0.009 < coefficient && coefficient < -0.003) {
         return true;

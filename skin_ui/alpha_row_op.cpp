@@ -18,32 +18,68 @@ const RowOp& alpha_table_entry(int index) {
     return *table[std::clamp(index, 0, 4)];
 }
 
+namespace {
+
+// Calls run with the shared operation as its own (final) type, so that the row loop it calls is
+// a direct call: a row costs one virtual call, as with any other operation.
+template <class Run>
+void with_shared(int index, const RowOp& shared, Run run) {
+    switch (index) {
+    case 0:
+        run(static_cast<const KeyRowOp&>(shared));
+        break;
+    case 1:
+        run(static_cast<const AddQuarterRowOp&>(shared));
+        break;
+    case 2:
+        run(static_cast<const AddHalfRowOp&>(shared));
+        break;
+    case 3:
+        run(static_cast<const AddThreeQuartersRowOp&>(shared));
+        break;
+    default:
+        run(static_cast<const MarkedOnlyRowOp&>(shared));
+        break;
+    }
+}
+
+} // namespace
+
 AlphaRowOp::AlphaRowOp(std::int32_t level)
-    : shared_(&alpha_table_entry(std::clamp(level / 64, 0, 4))) {}
+    : index_(std::clamp(level / 64, 0, 4))
+    , shared_(&alpha_table_entry(index_)) {}
 
 void AlphaRowOp::copy_row(std::uint16_t* first, std::uint16_t* last, const std::uint16_t* source,
                           int source_row, int source_column) const {
-    shared_->copy_row(first, last, source, source_row, source_column);
+    with_shared(index_, *shared_, [&](const auto& op) {
+        op.copy_row(first, last, source, source_row, source_column);
+    });
 }
 
 void AlphaRowOp::copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
                                   const std::uint16_t* source_row, std::int32_t position,
                                   std::int32_t step, int source_row_index) const {
-    shared_->copy_row_stepped(first, last, source_row, position, step, source_row_index);
+    with_shared(index_, *shared_, [&](const auto& op) {
+        op.copy_row_stepped(first, last, source_row, position, step, source_row_index);
+    });
 }
 
 void AlphaRowOp::copy_row_shifted(std::uint16_t* destination, const std::uint16_t* source_row,
                                   std::int32_t position, int count, int shift,
                                   int source_row_index) const {
-    shared_->copy_row_shifted(destination, source_row, position, count, shift, source_row_index);
+    with_shared(index_, *shared_, [&](const auto& op) {
+        op.copy_row_shifted(destination, source_row, position, count, shift, source_row_index);
+    });
 }
 
 void AlphaRowOp::copy_row_wrapped(std::uint16_t* destination, const std::uint16_t* source_row,
                                   std::int32_t position, int count, int shift,
                                   std::int32_t wrap_start, std::int32_t wrap_end,
                                   int source_row_index) const {
-    shared_->copy_row_wrapped(destination, source_row, position, count, shift, wrap_start, wrap_end,
-                              source_row_index);
+    with_shared(index_, *shared_, [&](const auto& op) {
+        op.copy_row_wrapped(destination, source_row, position, count, shift, wrap_start, wrap_end,
+                            source_row_index);
+    });
 }
 
 std::unique_ptr<RowOp> AlphaRowOp::clone() const {

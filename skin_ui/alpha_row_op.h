@@ -29,6 +29,8 @@ public:
     const RowOp& shared() const { return *shared_; }
 
 private:
+    // The table index of the shared operation.
+    int index_;
     const RowOp* shared_;
 };
 

@@ -30,6 +30,27 @@ constexpr std::int32_t popup_brightness = 128;
 constexpr std::int32_t fade_step = 16;
 constexpr int show_to_front = 13;
 
+struct OverlayColour {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+};
+
+// Green for fast frames, through yellow to red for slow ones.
+OverlayColour frame_time_colour(double a) {
+    if (a >= 60) {
+        return {255, 64, 64};
+    }
+    if (a >= 40) {
+        return {255, static_cast<std::uint8_t>(64 + static_cast<int>(191 * (1 - (a - 40) / 20))),
+                64};
+    }
+    if (a >= 20) {
+        return {static_cast<std::uint8_t>(64 + static_cast<int>(191 * (a - 20) / 20)), 255, 64};
+    }
+    return {64, 255, 64};
+}
+
 void dim_view(const SurfaceView& view, std::int32_t level) {
     view.fill(view.top_left(), {view.right() - view.left(), view.bottom() - view.top()},
               DimOp(level));
@@ -44,6 +65,7 @@ Application::Application(const std::u16string& name)
     }
     the_application = this;
     game_ = std::make_unique<GameBase>(name_);
+    default_font_ = make_font(FontDescription(u"Tahoma", 10, 1));
     frame_history_.clear();
     repaint_ = true;
     previous_frame_needed_painting_ = true;
@@ -54,6 +76,7 @@ Application::Application(const std::u16string& name)
 Application::~Application() {
     get_log() << u"Application::~Application()\n";
     frame_history_.clear();
+    default_font_ = FontRef();
     game_.reset();
     back_surface_.recreate({0, 0});
     forms_.clear();
@@ -196,6 +219,22 @@ void Application::draw_frame_overlay(const SurfaceView& view) {
         frame_history_.pop_front();
     }
     view.fill({0, 0}, {150, 20}, DimOp(128));
+    if (frame_history_.size() >= 2) {
+        // The average time between the frames kept, in milliseconds.
+        const double a = static_cast<double>(frame_history_.back() - frame_history_.front()) /
+                         static_cast<double>(frame_history_.size() - 1);
+        const bool bracketed = !previous_frame_needed_painting_;
+        std::string text = bracketed ? "[" : "";
+        text += std::to_string(static_cast<long long>(a)) + "." +
+                std::to_string(static_cast<long long>(a * 10) % 10) + " ms";
+        if (bracketed) {
+            text += "]";
+        }
+        text += " " + std::to_string(RenderSurface::total_pixels() / 1000) + " Kp";
+        const OverlayColour colour = frame_time_colour(a);
+        default_font_.draw_text(view, colour.red, colour.green, colour.blue, widened(text), {0, 0},
+                                {160, 20}, 1, 1, false);
+    }
     if (!previous_frame_needed_painting_) {
         frame_history_.clear();
     }

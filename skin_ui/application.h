@@ -8,6 +8,7 @@
 #pragma once
 
 #include "skin_ui/application_listener.h"
+#include "skin_ui/font_ref.h"
 #include "skin_ui/input_events.h"
 #include "skin_ui/render_surface.h"
 #include "skin_ui/screen_info.h"
@@ -100,6 +101,7 @@ private:
     RenderSurface back_surface_;
     std::int32_t fade_level_ = 256; // in 1/256
     std::unique_ptr<GameBase> game_;
+    FontRef default_font_;
     std::deque<std::uint32_t> frame_history_;
     bool repaint_ = true;
     bool previous_frame_needed_painting_ = true;

@@ -39,7 +39,8 @@ void Bitmap::draw(const SurfaceView& view, Point position, Point size, Point sou
     }
     // Corners outside the bitmap would read outside its pixels: cut them to it, in order.
     const auto scaled = [shift](int side) {
-        return static_cast<int>(std::min<long long>(static_cast<long long>(side) << shift, INT_MAX));
+        return static_cast<int>(
+            std::min<long long>(static_cast<long long>(side) << shift, INT_MAX));
     };
     const int width = scaled(surface_->width());
     const int height = scaled(surface_->height());

@@ -70,9 +70,9 @@ AxisPlan plan_axis(int p, int n, int a, int b, int c, int d, int l, int r) {
     return plan;
 }
 
-void draw_nine_patch(const SurfaceView& view, Point position, Point size,
-                     const ce::Surface& source, Point source_start, Point stretch_start,
-                     Point stretch_end, Point source_end, std::uint32_t shift, const RowOp& op) {
+void draw_nine_patch(const SurfaceView& view, Point position, Point size, const ce::Surface& source,
+                     Point source_start, Point stretch_start, Point stretch_end, Point source_end,
+                     std::uint32_t shift, const RowOp& op) {
     ce::Surface* target = view.surface();
     if (target == nullptr) {
         return;

@@ -29,9 +29,8 @@ void Picture::draw(const SurfaceView& view, Point position, Point size, const Ro
 void Picture::clamp_to_bitmap() {
     const Point size = bitmap ? bitmap->size() : Point{0, 0};
     const auto scaled = [this](int side) {
-        return static_cast<int>(
-            std::min<long long>(static_cast<long long>(side) << std::min(scale_shift, 31u),
-                                INT_MAX));
+        return static_cast<int>(std::min<long long>(
+            static_cast<long long>(side) << std::min(scale_shift, 31u), INT_MAX));
     };
     const int width = scaled(size.x);
     const int height = scaled(size.y);
@@ -53,6 +52,6 @@ bool Picture::is_default() const {
 
 bool operator==(const Picture& a, const Picture& b) {
     return a.source_start == b.source_start && a.stretch_start == b.stretch_start &&
-           a.stretch_end == b.stretch_end && a.source_end == b.source_end &&
-           a.bitmap == b.bitmap && a.scale_shift == b.scale_shift;
+           a.stretch_end == b.stretch_end && a.source_end == b.source_end && a.bitmap == b.bitmap &&
+           a.scale_shift == b.scale_shift;
 }

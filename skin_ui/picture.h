@@ -42,8 +42,8 @@ public:
 
     Point source_start;
     Point stretch_start;
-    Point stretch_end;  // exclusive
-    Point source_end;   // exclusive
+    Point stretch_end; // exclusive
+    Point source_end;  // exclusive
     BitmapRef bitmap;
     std::uint32_t scale_shift = 0;
     std::uint8_t flag = 0;

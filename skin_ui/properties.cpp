@@ -7,6 +7,7 @@
 #include "skin_ui/stopwatch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 Properties::Properties() = default;
@@ -55,13 +56,13 @@ std::optional<SkinElement> Properties::find_element(std::u16string_view name) co
     std::int32_t offset = skin_file::read_i32(header_ + skin_file::root_offset);
     while (offset != -1) {
         const unsigned char* node = header_ + offset;
-        const int order =
-            skin_file::compare_name(name, header_ + skin_file::read_i32(node + skin_file::node_name));
+        const int order = skin_file::compare_name(
+            name, header_ + skin_file::read_i32(node + skin_file::node_name));
         if (order == 0) {
             return SkinElement(node + skin_file::node_size);
         }
-        offset = skin_file::read_i32(node + (order < 0 ? skin_file::node_before
-                                                       : skin_file::node_after));
+        offset = skin_file::read_i32(node +
+                                     (order < 0 ? skin_file::node_before : skin_file::node_after));
     }
     return std::nullopt;
 }
@@ -70,8 +71,7 @@ SkinElement Properties::child_element(std::uint32_t offset) const {
     return SkinElement(header_ + offset);
 }
 
-int Properties::get_int(const SkinElement& element, std::u16string_view name,
-                        int fallback) const {
+int Properties::get_int(const SkinElement& element, std::u16string_view name, int fallback) const {
     const unsigned char* at = element.find(header_, SkinElement::integers, name);
     if (at == nullptr) {
         return fallback;
@@ -135,8 +135,7 @@ const std::u16string* Properties::find_string(const SkinElement& element,
     return &strings_[entry.index];
 }
 
-const std::u16string& Properties::get_string(const SkinElement& element,
-                                             std::u16string_view name,
+const std::u16string& Properties::get_string(const SkinElement& element, std::u16string_view name,
                                              const std::u16string& fallback) const {
     const std::u16string* found = find_string(element, name);
     return found != nullptr ? *found : fallback;

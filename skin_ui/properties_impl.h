@@ -14,6 +14,4 @@ public:
     // (a ".." part, or a path macro) is not opened: that picture is the shared default one, as for
     // a missing file.
     PropertiesImpl(const std::u16string& path, const ScreenInfo& screen);
-
-    friend class Properties;
 };

@@ -22,8 +22,9 @@ void blit(ce::Surface* destination, int x, int y, int width, int height, const c
           int source_x, int source_y, const ClipRect& clip, const RowOp& op);
 
 // The source rectangle stretched onto the destination rectangle by nearest-pixel sampling in
-// 22.10 fixed point. Nothing when the source rectangle is negative or reaches past the source.
-// The clip must lie inside the destination (a view's rectangle or the destination's full size).
+// 22.10 fixed point. Nothing when the source rectangle is empty, negative or reaches past the
+// source. Callers pass a view's rectangle or the destination's full size as the clip; it is cut to
+// the destination all the same.
 void stretch_blit(ce::Surface* destination, int x, int y, int width, int height,
                   const ce::Surface* source, int source_x, int source_y, int source_width,
                   int source_height, const ClipRect& clip, const RowOp& op);

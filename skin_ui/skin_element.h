@@ -7,7 +7,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 static_assert(std::endian::native == std::endian::little,
@@ -95,16 +94,10 @@ public:
     bool empty(Table table) const { return count(table) == 0; }
     // The first byte of entry `index` of a table.
     const unsigned char* entry(Table table, int index) const;
-    // The entry as its record type (an IntegerNode for the integers, and so on).
-    template <class Entry>
-    Entry entry_as(Table table, int index) const {
-        Entry value;
-        std::memcpy(&value, entry(table, index), sizeof value);
-        return value;
-    }
     // Bisects the table for the name (names compare as UTF-16 units, a prefix first); `file` is
     // the first byte of the file that holds this record. Null when the name is not there.
-    const unsigned char* find(const unsigned char* file, Table table, std::u16string_view name) const;
+    const unsigned char* find(const unsigned char* file, Table table,
+                              std::u16string_view name) const;
 
     int child_count() const;
     // The file offset of the child's element record.

@@ -61,7 +61,7 @@ int compare_name(std::u16string_view key, const unsigned char* name);
 // the file, each table's bounds in order and a whole number of entries; every name terminated
 // inside the file; every font, string and picture index below its count; the named-element tree
 // a tree (no node reached twice); child records free of cycles and at most max_element_depth
-// deep. Time and memory grow linearly with the size.
+// deep. Each record is checked once, however many parents share it.
 bool check(const unsigned char* bytes, std::size_t size);
 
 } // namespace skin_file

@@ -6,7 +6,7 @@ SolidFillOp::SolidFillOp(std::uint16_t colour)
     : colour_(colour)
     , colour_pair_(std::uint32_t{colour} << 16 | colour) {}
 
-[[gnu::target_clones("avx2", "default")]] void SolidFillOp::apply(std::uint16_t* first, std::uint16_t* last) const {
+void SolidFillOp::apply(std::uint16_t* first, std::uint16_t* last) const {
     const std::uint32_t pair = colour_pair_;
     pixel_pairs::rewrite_span(first, last, [pair](std::uint32_t) { return pair; });
 }

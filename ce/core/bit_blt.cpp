@@ -23,14 +23,23 @@ struct Area {
 // together. False when nothing is left.
 bool cut(Area& area, int destination_width, int destination_height, int source_width,
          int source_height) {
-    const auto cut_axis = [](int& position, int& source, int& length, int limit,
-                             int source_limit) {
-        const int before = std::max({0, -position, -source});
-        position += before;
-        source += before;
-        length -= before;
-        length = std::min({length, limit - position, source_limit - source});
-        return length > 0;
+    // In 64 bits: positions and lengths may be anywhere in the int range.
+    const auto cut_axis = [](int& position, int& source, int& length, int limit, int source_limit) {
+        long long p = position;
+        long long s = source;
+        long long n = length;
+        const long long before = std::max({0LL, -p, -s});
+        p += before;
+        s += before;
+        n -= before;
+        n = std::min({n, limit - p, source_limit - s});
+        if (n <= 0) {
+            return false;
+        }
+        position = static_cast<int>(p);
+        source = static_cast<int>(s);
+        length = static_cast<int>(n);
+        return true;
     };
     return cut_axis(area.x, area.source_x, area.width, destination_width, source_width) &&
            cut_axis(area.y, area.source_y, area.height, destination_height, source_height);
@@ -63,15 +72,15 @@ void copy_from_screen(const Bitmap& destination, Area area) {
         std::fill_n(destination.row16(whole.y + k) + whole.x, whole.width, std::uint16_t{0});
     }
     auto frame = read_newest_published_frame();
-    if (!frame || !cut(area, destination.width(), destination.height(), frame->width,
-                       frame->height)) {
+    if (!frame ||
+        !cut(area, destination.width(), destination.height(), frame->width, frame->height)) {
         return;
     }
     const std::uint16_t* pixels = frame->pixels.data();
     const auto stride = static_cast<std::size_t>(frame->width);
     copy_rows(
-        destination, area,
-        [&](int row) { return pixels + static_cast<std::size_t>(row) * stride; }, false);
+        destination, area, [&](int row) { return pixels + static_cast<std::size_t>(row) * stride; },
+        false);
 }
 
 } // namespace
@@ -99,8 +108,8 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
         return TRUE;
     }
     const auto& origin = from->bitmap();
-    if (!origin || !ce::cut(area, target->width(), target->height(), origin->width(),
-                            origin->height())) {
+    if (!origin ||
+        !ce::cut(area, target->width(), target->height(), origin->width(), origin->height())) {
         return TRUE;
     }
     ce::copy_rows(

@@ -55,7 +55,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     const std::uint16_t pixel = ce::to_rgb565(fill->color());
     for (LONG y = top; y < bottom; ++y) {
         std::uint16_t* row = bitmap->row16(y);
-        std::fill(row + std::max(left, 0), row + std::max(right, left), pixel);
+        std::fill(row + left, row + std::max(right, left), pixel);
     }
     return TRUE;
 }

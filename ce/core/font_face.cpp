@@ -193,17 +193,12 @@ const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
     if (!inserted && (entry.rendered || !image)) {
         return entry;
     }
-    if (image) {
-        std::size_t bytes = 0;
-        for (const auto& [code, cached] : glyphs_) {
-            bytes += cached.coverage.size();
+    if (image && image_bytes_ > image_budget) {
+        for (auto& [code, cached] : glyphs_) {
+            cached.rendered = false;
+            cached.coverage = {};
         }
-        if (bytes > image_budget) {
-            for (auto& [code, cached] : glyphs_) {
-                cached.rendered = false;
-                cached.coverage = {};
-            }
-        }
+        image_bytes_ = 0;
     }
     const FT_UInt index = FT_Get_Char_Index(face_, code_point);
     if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP) != 0) {
@@ -252,6 +247,7 @@ const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
             }
         }
     }
+    image_bytes_ += entry.coverage.size();
     entry.width = width;
     entry.rows = rows;
     entry.left = slot->bitmap_left;

@@ -117,6 +117,8 @@ private:
     int strike_thickness_ = 1;
     std::mutex mutex_;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    // Bytes of coverage held by the cached glyph images.
+    std::size_t image_bytes_ = 0;
 };
 
 } // namespace ce

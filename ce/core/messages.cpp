@@ -254,10 +254,12 @@ void deliver_remote_request(WindowRequest request, WindowReply reply) {
         return;
     }
     if (!request.wants_result) {
+        // The answer goes out before the message is queued: a receiver that ends on it (WM_CLOSE)
+        // could otherwise be gone before the sender hears that it arrived.
+        reply(Delivery::delivered, 0);
         route->queue->post(make_message(window, request.message,
                                         static_cast<WPARAM>(request.wparam),
                                         static_cast<LPARAM>(request.lparam)));
-        reply(Delivery::delivered, 0);
         return;
     }
     auto sent = std::make_shared<SentMessage>();

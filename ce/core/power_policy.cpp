@@ -44,8 +44,8 @@ BOOL PowerPolicyNotify(DWORD type, DWORD data) {
     }
     // Written whole and renamed into place, so a reader never sees half a record.
     const auto target = *runtime / ce::unattended_file;
-    const auto scratch = *runtime / (std::string(ce::unattended_file) + "." +
-                                     std::to_string(::getpid()));
+    const auto scratch =
+        *runtime / (std::string(ce::unattended_file) + "." + std::to_string(::getpid()));
     {
         std::ofstream out(scratch, std::ios::trunc);
         out << (data ? 1 : 0) << "\n";

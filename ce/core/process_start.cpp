@@ -134,8 +134,8 @@ BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line, LPSECURITY_AT
     ce::SpawnActions actions;
     ::posix_spawn_file_actions_addclosefrom_np(actions.get(), 3);
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(),
-                                    environ);
+    const int error =
+        ::posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ);
     if (error != 0) {
         SetLastError(error == EACCES || error == ENOEXEC ? ERROR_ACCESS_DENIED
                                                          : ce::error_from_errno(error));

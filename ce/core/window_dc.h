@@ -5,8 +5,8 @@
 #pragma once
 
 #include "ce/core/device_context.h"
-#include "ce/core/last_error.h"
 #include "ce/core/geometry.h"
+#include "ce/core/last_error.h"
 #include "ce/core/window.h"
 
 struct PAINTSTRUCT {
@@ -30,4 +30,3 @@ int ReleaseDC(HWND window, HDC dc);
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
 // Releases the context of BeginPaint, showing what was drawn.
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
-

@@ -28,7 +28,7 @@ std::unique_ptr<DisplayBackend> open_backend(int width, int height, HWND window)
         return nullptr;
     }
     if (*kind == DisplayBackendKind::sdl) {
-        if (auto sdl = SdlBackend::open(width, height, window_title(window))) {
+        if (auto sdl = SdlBackend::open(width, height, window_title(window), window)) {
             return sdl;
         }
         // Chosen by default only: a display server that does not answer means headless.

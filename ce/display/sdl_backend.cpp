@@ -1,5 +1,7 @@
 #include "ce/display/sdl_backend.h"
 
+#include "ce/display/sdl_input.h"
+
 #include <SDL.h>
 
 namespace ce {
@@ -7,6 +9,7 @@ namespace ce {
 SdlBackend::SdlBackend(Key) {}
 
 SdlBackend::~SdlBackend() {
+    input_.reset();
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
     }
@@ -26,7 +29,8 @@ SdlBackend::~SdlBackend() {
     }
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::open(int width, int height, const std::string& title) {
+std::unique_ptr<SdlBackend> SdlBackend::open(int width, int height, const std::string& title,
+                                             HWND window) {
     auto backend = std::make_unique<SdlBackend>(Key{});
     // Video is counted by SDL per subsystem, so other users of SDL in the process (message
     // boxes, input) keep theirs.
@@ -54,6 +58,9 @@ std::unique_ptr<SdlBackend> SdlBackend::open(int width, int height, const std::s
                                           SDL_TEXTUREACCESS_STREAMING, width, height);
     if (backend->texture_ == nullptr) {
         return nullptr;
+    }
+    if (window != nullptr) {
+        backend->input_ = std::make_unique<SdlInput>(SDL_GetWindowID(backend->window_), window);
     }
     return backend;
 }

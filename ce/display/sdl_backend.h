@@ -12,6 +12,8 @@ struct SDL_Texture;
 
 namespace ce {
 
+class SdlInput;
+
 class SdlBackend final : public DisplayBackend {
     struct Key {};
 
@@ -19,8 +21,10 @@ public:
     SdlBackend(Key);
     ~SdlBackend() override;
 
-    // Null when SDL's video cannot start or the window cannot be made.
-    static std::unique_ptr<SdlBackend> open(int width, int height, const std::string& title);
+    // Null when SDL's video cannot start or the window cannot be made. The SDL window's input goes
+    // to the device window, when one is given (sdl_input.h).
+    static std::unique_ptr<SdlBackend> open(int width, int height, const std::string& title,
+                                            HWND window = nullptr);
 
     bool present(const Surface& frame) override;
 
@@ -31,6 +35,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    std::unique_ptr<SdlInput> input_;
 };
 
 } // namespace ce

@@ -35,8 +35,8 @@ struct Presenter {
 bool frame_file_exists() {
     auto folder = runtime_dir();
     std::error_code error;
-    return folder && std::filesystem::exists(*folder / ("frame." + std::to_string(::getpid())),
-                                             error);
+    return folder &&
+           std::filesystem::exists(*folder / ("frame." + std::to_string(::getpid())), error);
 }
 
 class WindowPresenters {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr const char* journal_socket_name = "journal";
 constexpr std::uint32_t record_magic = 0x4c4e524a; // "JRNL"
+// How long a sender waits for room in a full journal before it drops the record.
+constexpr auto send_wait = std::chrono::milliseconds(200);
 
 // One datagram per record.
 struct WireRecord {
@@ -54,8 +57,8 @@ std::optional<sockaddr_un> journal_address() {
 // Whether some process serves the journal socket at `address` now.
 bool journal_served(const sockaddr_un& address) {
     OwnedFd probe(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    return probe && ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address),
-                              sizeof address) == 0;
+    return probe &&
+           ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 class JournalServer {
@@ -160,16 +163,35 @@ void journal_event(const EVENTMSG& event) {
     if (!address) {
         return;
     }
-    OwnedFd sender(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!sender) {
-        return;
+    // Connected, the sender can wait for room in the journal's queue.
+    OwnedFd sender(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!sender || ::connect(sender.get(), reinterpret_cast<const sockaddr*>(&*address),
+                             sizeof *address) != 0) {
+        return; // no hook set
     }
-    const WireRecord wire{record_magic, event.message, event.paramL, event.paramH, event.time, 0,
+    const WireRecord wire{record_magic,
+                          event.message,
+                          event.paramL,
+                          event.paramH,
+                          event.time,
+                          0,
                           reinterpret_cast<std::uintptr_t>(event.hwnd)};
-    // No hook set (no socket, or nobody serving it) or a full journal: the record is dropped.
-    [[maybe_unused]] auto sent =
-        ::sendto(sender.get(), &wire, sizeof wire, MSG_DONTWAIT | MSG_NOSIGNAL,
-                 reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
+    const auto deadline = std::chrono::steady_clock::now() + send_wait;
+    for (;;) {
+        if (::send(sender.get(), &wire, sizeof wire, MSG_NOSIGNAL) >= 0) {
+            return;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd entry{sender.get(), POLLOUT, 0};
+        if (errno != EAGAIN || left.count() <= 0 ||
+            ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
+            return; // the record is dropped
+        }
+    }
 }
 
 } // namespace ce
@@ -202,8 +224,8 @@ HHOOK QASetWindowsJournalHook(int hook_type, HOOKPROC procedure, EVENTMSG*) {
         SetLastError(ce::error_from_errno(errno));
         return nullptr;
     }
-    slot.server = std::make_unique<ce::JournalServer>(std::move(socket), address->sun_path,
-                                                      procedure);
+    slot.server =
+        std::make_unique<ce::JournalServer>(std::move(socket), address->sun_path, procedure);
     slot.next_handle += 4;
     return reinterpret_cast<HHOOK>(slot.next_handle);
 }

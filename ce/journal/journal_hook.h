@@ -2,12 +2,13 @@
 // While its hook is set, that process serves the journal socket in the runtime folder; every
 // pen message (WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP) queued for a device window, injected
 // ones included, is also sent there as an EVENTMSG record, and the hook's procedure runs for it on
-// a thread of the hooking process. Only records from processes of the same user are taken. The
-// senders never wait: a record that finds the journal full is dropped.
+// a thread of the hooking process. Only records from processes of the same user are taken. A
+// sender waits at most a fifth of a second for room in a full journal and then drops the record,
+// so a hung hook never holds a program's input up for long.
 #pragma once
 
-#include "ce/core/window.h"
 #include "ce/core/win_types.h"
+#include "ce/core/window.h"
 
 // One recorded input event. For pen messages paramL holds x in its low and y in its high 16 bits
 // (screen coordinates); time is the sender's GetTickCount.
@@ -43,7 +44,7 @@ namespace ce {
 
 bool is_journal_pen_message(UINT message);
 
-// Sends one record to the hook set on the device, if any; never waits.
+// Sends one record to the hook set on the device, if any (see above for how long it may wait).
 void journal_event(const EVENTMSG& event);
 
 } // namespace ce

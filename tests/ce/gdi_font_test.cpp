@@ -29,7 +29,7 @@ LOGFONTW logical_font(LONG height, LONG weight = FW_NORMAL) {
 }
 
 HFONT create(LOGFONTW logical) {
-    return create(logical);
+    return CreateFontIndirectW(&logical);
 }
 
 class GdiFont : public testing::Test {
@@ -117,9 +117,9 @@ TEST_F(GdiFont, NegativeOrHugeHeightsAreBounded) {
         const TEXTMETRICW metrics = metrics_of(font);
         EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, ce::max_font_pixels) << height;
         EXPECT_GT(width_of(font, u"W"), 0);
-        // A glyph far larger than the surface, centred on it, covers part of it.
-        const auto pixels = drawn(font, u"W", DT_VCENTER);
-        EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0xFFFF),
+        // A full block far larger than the surface, centred on it, covers it.
+        const auto pixels = drawn(font, u"\u2588", DT_VCENTER);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x0000),
                   static_cast<std::ptrdiff_t>(pixels.size()));
         DeleteObject(font);
     }

@@ -1,11 +1,13 @@
 // Lullwatch as it runs on the device: the daemon, the shell stand-in it starts (shell_recorder,
 // installed as Hearthpane.exe beside it) and the device tools, each a process of its own. The
 // stand-in reports on the daemon's standard output, which it inherits.
+#include "ce/core/last_error.h"
 #include "ce/core/messages.h"
 #include "ce/core/power_policy.h"
 #include "ce/core/registry.h"
 #include "ce/core/utf8.h"
 #include "ce/core/window.h"
+#include "ce/device/device_root.h"
 #include "daemon/queue_message.h"
 
 #include "tests/skin_ui/device_log.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,13 +65,26 @@ std::vector<HWND> windows_of_class(const std::u16string& window_class) {
 int pidfd_count(pid_t pid) {
     int count = 0;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         std::error_code link_error;
         if (fs::read_symlink(entry.path(), link_error).string() == "anon_inode:[pidfd]") {
             ++count;
         }
     }
     return count;
+}
+
+template <class Condition>
+bool eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
 }
 
 class DaemonTest : public ::testing::Test {
@@ -80,19 +97,34 @@ protected:
         fs::copy_file(built_device / "Windows/standin.exe", device.host("Windows/standin.exe"));
         HKEY key = nullptr;
         const DWORD on = 1;
-        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\TALO", 0, nullptr, 0, KEY_SET_VALUE,
-                        nullptr, &key, nullptr);
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\TALO", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr);
         RegSetValueExW(key, u"Log", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
         RegCloseKey(key);
+        // Programs whose daemon has ended become children of this process, not of init.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     }
 
     ~DaemonTest() override {
-        // The stand-ins started by a daemon outlive it: end every program of the scratch device.
+        // The stand-ins outlive the daemon that started them: this process is their reaper (see
+        // the constructor), ends every program of the scratch device and reaps them all.
         daemon.reset();
-        for (HWND window : windows_of_class(u"")) {
-            DWORD process = 0;
-            if (GetWindowThreadProcessId(window, &process) && process != DWORD(::getpid())) {
-                ::kill(static_cast<pid_t>(process), SIGKILL);
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc", error)) {
+            std::error_code link_error;
+            const auto exe = fs::read_symlink(entry.path() / "exe", link_error).string();
+            if (!link_error && exe.rfind(device.root().string() + "/", 0) == 0) {
+                ::kill(static_cast<pid_t>(std::stoi(entry.path().filename().string())), SIGKILL);
+            }
+        }
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const pid_t reaped = ::waitpid(-1, nullptr, WNOHANG);
+            if (reaped < 0) {
+                break; // no children left
+            }
+            if (reaped == 0) {
+                std::this_thread::sleep_for(5ms);
             }
         }
     }
@@ -165,8 +197,7 @@ TEST_F(DaemonTest, PowerBroadcastsLockTheShellAndTheShellsCodesSwitchTheLockedSt
     EXPECT_EQ(ce::unattended_mode_requested(), true);
 
     shell_writes(MESSAGE_RUNLOCKDONE);
-    ASSERT_TRUE(wait_for_log("MESSAGE_RUNLOCKDONE\n"));
-    EXPECT_EQ(ce::unattended_mode_requested(), false);
+    EXPECT_TRUE(eventually([] { return ce::unattended_mode_requested() == false; }));
     // Locked: the unattended state is ignored, a suspend hands "lockup" to the running shell.
     ASSERT_EQ(run_tool({"power", "unattended"}), 0);
     ASSERT_EQ(run_tool({"power", "suspend"}), 0);
@@ -214,16 +245,46 @@ TEST_F(DaemonTest, TheEndOfTheStartedShellClearsTheLockAndItsHandles) {
     // The daemon waits on the shell through one process handle.
     EXPECT_EQ(pidfd_count(daemon->pid()), 1);
 
-    ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0)) << GetLastError();
     ASSERT_TRUE(wait_for_log("PROCESS EXIT\n")) << log();
     // Reaped, and its handles closed.
     EXPECT_FALSE(fs::exists("/proc/" + std::to_string(shell_pid)));
-    EXPECT_EQ(pidfd_count(daemon->pid()), 0);
-    EXPECT_EQ(ce::unattended_mode_requested(), true);
+    EXPECT_TRUE(eventually([&] { return pidfd_count(daemon->pid()) == 0; }));
+    EXPECT_TRUE(eventually([] { return ce::unattended_mode_requested() == true; }));
 
     // No longer locked: the unattended state starts the shell again.
     ASSERT_EQ(run_tool({"power", "unattended"}), 0);
     EXPECT_EQ(next_report(), "start lock");
+}
+
+TEST_F(DaemonTest, ALockCodeFromAnotherUsersProcessIsNotTaken) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to start a process as another user";
+    }
+    start_daemon();
+    auto runtime = ce::runtime_dir();
+    ASSERT_TRUE(runtime);
+    // The other user's own runtime folder for this root, if it makes one, goes with the test.
+    std::string foreign_name = runtime->filename().string();
+    foreign_name.replace(0, foreign_name.find('-', 3), "hp-65534");
+    struct RemovedAfterwards {
+        fs::path path;
+        ~RemovedAfterwards() {
+            std::error_code error;
+            fs::remove_all(path, error);
+        }
+    } foreign_folder{runtime->parent_path() / foreign_name};
+    // It writes MESSAGE_RUNLOCKDONE through the device's queue, then tries the host queue itself.
+    test::SpawnedProcess foreign(
+        test::test_program("queue_foreign_writer"),
+        {"65534", "TALO/Hearthpane", "/" + runtime->filename().string() + "-TALO_2fHearthpane"});
+    EXPECT_NE(foreign.read_line(20s), "written");
+    EXPECT_NE(foreign.read_line(20s), "opened");
+    EXPECT_EQ(foreign.wait(20s), 0);
+    // Still not locked: the unattended state starts the shell.
+    ASSERT_EQ(run_tool({"power", "unattended"}), 0);
+    EXPECT_EQ(next_report(), "start lock");
+    EXPECT_EQ(log().find("MESSAGE_RUNLOCKDONE"), std::string::npos);
 }
 
 TEST_F(DaemonTest, StrokesOnTheScreenBringTheShellUpOrCloseTheTaskInFront) {
@@ -250,9 +311,9 @@ TEST_F(DaemonTest, StrokesOnTheScreenBringTheShellUpOrCloseTheTaskInFront) {
     test::SpawnedProcess notes(device.host("Windows/standin.exe"),
                                {"--class", "Notes", "--title", "Notes"});
     ASSERT_EQ(notes.read_line(20s), "ready");
-    ASSERT_EQ(run_tool({"stroke", "300", "100", "200", "400", "100", "250", "200", "100", "350",
-                        "450"}),
-              0);
+    ASSERT_EQ(
+        run_tool({"stroke", "300", "100", "200", "400", "100", "250", "200", "100", "350", "450"}),
+        0);
     EXPECT_EQ(notes.read_line(20s), "close");
     EXPECT_EQ(notes.wait(20s), 0);
 }

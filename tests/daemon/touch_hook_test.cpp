@@ -35,10 +35,10 @@ void set_dword(HKEY root, const char16_t* key_path, const char16_t* name, DWORD 
 }
 
 LRESULT pen(UINT message, StrokePoint point, int code = HC_ACTION) {
-    EVENTMSG record{message,
-                    static_cast<UINT>(MAKELPARAM(static_cast<WORD>(point.x),
-                                                 static_cast<WORD>(point.y))),
-                    0, 0, nullptr};
+    EVENTMSG record{
+        message,
+        static_cast<UINT>(MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y))), 0, 0,
+        nullptr};
     return TouchHook::hook_proc(code, 0, reinterpret_cast<LPARAM>(&record));
 }
 
@@ -47,8 +47,8 @@ void move_to(StrokePoint from, StrokePoint to) {
     const int distance = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
     const int steps = std::max(1, (distance + 7) / 8);
     for (int step = 1; step <= steps; ++step) {
-        pen(WM_MOUSEMOVE, {from.x + (to.x - from.x) * step / steps,
-                           from.y + (to.y - from.y) * step / steps});
+        pen(WM_MOUSEMOVE,
+            {from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps});
     }
 }
 

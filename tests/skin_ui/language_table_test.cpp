@@ -19,6 +19,10 @@ struct LineCase {
     Texts expected;
 };
 
+void PrintTo(const LineCase& line, std::ostream* out) {
+    *out << line.what;
+}
+
 class LanguageLines : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LanguageLines, GiveTheirPairs) {
@@ -45,13 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"empty_key_skipped", u"=orphan\nb=2", {{u"b", u"2"}}},
         LineCase{"last_duplicate_wins", u"a=1\nb=2\na=3", {{u"a", u"3"}, {u"b", u"2"}}},
         LineCase{"empty_lines", u"\n\r\n\r\na=1\n\n", {{u"a", u"1"}}},
-        LineCase{"empty_text", u"", {}},
-        LineCase{"blank_text", u" \t\r\n ", {}},
+        LineCase{"empty_text", u"", {}}, LineCase{"blank_text", u" \t\r\n ", {}},
         LineCase{"crlf", u"a=1\r\nb=2\r\n", {{u"a", u"1"}, {u"b", u"2"}}},
         LineCase{"lf", u"a=1\nb=2\n", {{u"a", u"1"}, {u"b", u"2"}}},
         LineCase{"cr", u"a=1\rb=2\r", {{u"a", u"1"}, {u"b", u"2"}}},
         LineCase{"key_case_kept", u"menu=x\nMenu=y", {{u"Menu", u"y"}, {u"menu", u"x"}}},
-        LineCase{"wide_text", u"\u0421=\u0441\u043a\u0438\u043d", {{u"\u0421", u"\u0441\u043a\u0438\u043d"}}}),
+        LineCase{"wide_text",
+                 u"\u0421=\u0441\u043a\u0438\u043d",
+                 {{u"\u0421", u"\u0441\u043a\u0438\u043d"}}}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.what); });
 
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
@@ -72,7 +77,8 @@ std::string utf16_file(const std::u16string& text) {
 TEST(LanguageTable, ReadsUtf16WithItsMark) {
     test::ScratchDevice device;
     write_file(device.host("Program Files/Hearthpane/russian.lng"),
-               utf16_file(u"Cancel=\u041e\u0442\u043c\u0435\u043d\u0430\r\nExit \u0412\u044b\u0445\u043e\u0434\r\n"));
+               utf16_file(u"Cancel=\u041e\u0442\u043c\u0435\u043d\u0430\r\nExit "
+                          u"\u0412\u044b\u0445\u043e\u0434\r\n"));
     LanguageTable table;
     ASSERT_TRUE(table.load(u"%app_path%/russian.lng"));
     EXPECT_EQ(table.translate(u"Cancel"), u"\u041e\u0442\u043c\u0435\u043d\u0430");
@@ -134,7 +140,8 @@ std::filesystem::path shipped(const char* name) {
 TEST(LanguageTable, ShippedLanguagesHaveTheSameKeysAndRealTexts) {
     test::ScratchDevice device;
     for (const char* name : {"english.lng", "russian.lng"}) {
-        std::filesystem::copy_file(shipped(name), device.host(std::string("Program Files/Hearthpane/") + name));
+        std::filesystem::copy_file(shipped(name),
+                                   device.host(std::string("Program Files/Hearthpane/") + name));
     }
     LanguageTable english;
     LanguageTable russian;
@@ -151,10 +158,10 @@ TEST(LanguageTable, ShippedLanguagesHaveTheSameKeysAndRealTexts) {
         EXPECT_FALSE(text.empty()) << "russian";
     }
     EXPECT_EQ(english_keys, russian_keys);
-    for (const char16_t* key : {u"SLIDE_TO_UNLOCK", u"FIRST_DRAG_TEXT", u"GESTURE_TITLE",
-                                u"GESTURE_TEXT_0", u"GESTURE_TEXT_1", u"GESTURE_TEXT_2_1",
-                                u"GESTURE_TEXT_2_2", u"NoSkins", u"NoService", u"PlusMenu",
-                                u"DAY_OF_WEEK_0", u"DAY_OF_WEEK_6", u"Mobile", u"Cancel"}) {
+    for (const char16_t* key :
+         {u"SLIDE_TO_UNLOCK", u"FIRST_DRAG_TEXT", u"GESTURE_TITLE", u"GESTURE_TEXT_0",
+          u"GESTURE_TEXT_1", u"GESTURE_TEXT_2_1", u"GESTURE_TEXT_2_2", u"NoSkins", u"NoService",
+          u"PlusMenu", u"DAY_OF_WEEK_0", u"DAY_OF_WEEK_6", u"Mobile", u"Cancel"}) {
         EXPECT_EQ(english.texts().count(key), 1u);
     }
     EXPECT_EQ(english.translate(u"Cancel"), u"Cancel");

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct OpCase {
     std::function<std::unique_ptr<RowOp>()> make;
     Rule rule;
 };
+
+void PrintTo(const OpCase& op_case, std::ostream* out) {
+    *out << op_case.name;
+}
 
 template <class Op, class... Args>
 std::function<std::unique_ptr<RowOp>()> maker(Args... args) {
@@ -317,6 +322,17 @@ TEST(RowOpOverlap, OverlappingRowsCombinePixelByPixelFromTheStart) {
             op->copy_row(row.data() + first, row.data() + first + count, row.data() + source, 0, 0);
             EXPECT_EQ(row, expected) << "source shift " << shift;
         }
+        // Stretching a row onto itself at half steps.
+        std::vector<Pixel> row(64);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            row[i] = static_cast<Pixel>(0x0841 * i + (i % 5 == 0 ? 0xF81F : 0));
+        }
+        std::vector<Pixel> expected = row;
+        for (int i = 0; i < 40; ++i) {
+            expected[8 + i] = op_case.rule(expected[8 + i], expected[4 + i / 2]);
+        }
+        op->copy_row_stepped(row.data() + 8, row.data() + 48, row.data(), 4 * 1024, 512, 0);
+        EXPECT_EQ(row, expected) << "stepped";
     }
 }
 

@@ -11,8 +11,7 @@
 namespace ce_device {
 
 void inject_pen(UINT message, PenPoint point) {
-    const LPARAM position =
-        MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+    const LPARAM position = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
     const WPARAM keys = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
     // The device's windows fill the screen: a window's coordinates are the screen's.
     if (HWND front = GetForegroundWindow(); front && PostMessageW(front, message, keys, position)) {

@@ -1,0 +1,208 @@
+// Fifty labels through draw_text on a 480 x 640 RGB565 view (the home screen's icon labels), beside
+// baselines measured in the same run: the same labels rendered glyph by glyph with FreeType and
+// blended into the same pixels without any cache, and the copy of the label boxes alone (the
+// floor of drawing through the text surface). Only ratios are printed: the baseline's time divided
+// by ours, so above 1.0x is faster than the baseline.
+#include "ce/display/memory_surface.h"
+#include "skin_ui/font_ref.h"
+#include "skin_ui/render_surface.h"
+
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char pinned_font[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int width = 480;
+constexpr int height = 640;
+constexpr Point label_size{96, 20};
+
+struct Label {
+    std::u16string text;
+    Point position;
+};
+
+struct Scene {
+    RenderSurface view{{width, height}};
+    FontRef font = make_font(FontDescription(u"Tahoma", 10, 1));
+    std::vector<Label> labels;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+
+    Scene() {
+        const char16_t* names[] = {u"Phone",   u"Messages", u"E-mail", u"Calendar", u"Clock",
+                                   u"Battery", u"Memory",   u"Sync",   u"Profile",  u"Camera",
+                                   u"Browser", u"Contacts", u"Tasks",  u"Settings", u"Notes"};
+        for (int i = 0; i < 50; ++i) {
+            labels.push_back({std::u16string(names[i % 15]) + u" " + char16_t(u'A' + i % 26),
+                              {(i % 5) * label_size.x, (i / 5) * 60 + 40}});
+        }
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                view.surface()->row(y)[x] = static_cast<std::uint16_t>(x * 31 + y * 2048);
+            }
+        }
+        FT_Init_FreeType(&library);
+        FT_New_Face(library, pinned_font, 0, &face);
+        FT_Set_Pixel_Sizes(face, 0, 14);
+    }
+};
+
+Scene& scene() {
+    static Scene made;
+    return made;
+}
+
+// The glyph coverage blended towards white, one FreeType render per character, no cache.
+void freetype_label(Scene& s, const Label& label) {
+    ce::Surface& target = *s.view.surface();
+    int pen = label.position.x;
+    const int baseline = label.position.y + 13;
+    for (const char16_t unit : label.text) {
+        if (FT_Load_Char(s.face, unit, FT_LOAD_RENDER) != 0) {
+            continue;
+        }
+        const FT_GlyphSlot slot = s.face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const int y = baseline - slot->bitmap_top + static_cast<int>(row);
+            if (y < 0 || y >= height) {
+                continue;
+            }
+            for (unsigned column = 0; column < bitmap.width; ++column) {
+                const int x = pen + slot->bitmap_left + static_cast<int>(column);
+                const int alpha = bitmap.buffer[row * bitmap.pitch + column];
+                if (x < 0 || x >= width || alpha == 0) {
+                    continue;
+                }
+                std::uint16_t& p = target.row(y)[x];
+                const int r = (31 * alpha + (p >> 11) * (255 - alpha)) / 255;
+                const int g = (63 * alpha + ((p >> 5) & 63) * (255 - alpha)) / 255;
+                const int b = (31 * alpha + (p & 31) * (255 - alpha)) / 255;
+                p = static_cast<std::uint16_t>(r << 11 | g << 5 | b);
+            }
+        }
+        pen += static_cast<int>(slot->advance.x >> 6);
+    }
+}
+
+struct Comparison {
+    std::string ours;
+    std::string baseline;
+};
+
+std::vector<Comparison>& comparisons() {
+    static std::vector<Comparison> list;
+    return list;
+}
+
+void measure(const std::string& name, std::function<void()> draw) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [draw](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         draw();
+                                         benchmark::ClobberMemory();
+                                     }
+                                 })
+        ->UseRealTime()
+        ->MinTime(0.1)
+        ->Repetitions(7)
+        ->Unit(benchmark::kMicrosecond);
+}
+
+void register_all() {
+    Scene& s = scene();
+    measure("draw_text 50 labels", [&s] {
+        for (const Label& label : s.labels) {
+            s.font.draw_text(s.view, 255, 255, 255, label.text, label.position, label_size, 1, 1,
+                             true);
+        }
+    });
+    measure("FreeType render 50 labels", [&s] {
+        for (const Label& label : s.labels) {
+            freetype_label(s, label);
+        }
+    });
+    // Each label box copied out and back, as the text surface does.
+    static std::vector<std::uint16_t> box(static_cast<std::size_t>(label_size.x) * label_size.y);
+    measure("memcpy 50 label boxes twice", [&s] {
+        for (const Label& label : s.labels) {
+            for (int y = 0; y < label_size.y; ++y) {
+                std::uint16_t* row = s.view.surface()->row(label.position.y + y) + label.position.x;
+                std::memcpy(box.data() + y * label_size.x, row, label_size.x * 2);
+                std::memcpy(row, box.data() + y * label_size.x, label_size.x * 2);
+            }
+        }
+    });
+    comparisons().push_back({"draw_text 50 labels", "FreeType render 50 labels"});
+    comparisons().push_back({"draw_text 50 labels", "memcpy 50 label boxes twice"});
+}
+
+class RatioReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                failed_.push_back(run.benchmark_name());
+                continue;
+            }
+            if (run.run_type != Run::RT_Iteration) {
+                continue;
+            }
+            // The fastest repetition: other work on the machine only ever slows a run down.
+            const double seconds = run.GetAdjustedRealTime();
+            const std::string name = run.run_name.function_name;
+            const auto known = seconds_.find(name);
+            if (known == seconds_.end() || seconds < known->second) {
+                seconds_[name] = seconds;
+            }
+        }
+    }
+
+    void Finalize() override {
+        std::printf("50 labels of 96 x 20 on 480 x 640 RGB565, DejaVu Sans 14 px; ratio = "
+                    "baseline time / our time (above 1.0x: faster)\n");
+        std::printf("%-22s %-30s %8s\n", "ours", "baseline", "ratio");
+        for (const Comparison& c : comparisons()) {
+            const auto ours = seconds_.find(c.ours);
+            const auto baseline = seconds_.find(c.baseline);
+            if (ours == seconds_.end() || baseline == seconds_.end()) {
+                continue;
+            }
+            std::printf("%-22s %-30s %7.2fx\n", c.ours.c_str(), c.baseline.c_str(),
+                        baseline->second / ours->second);
+        }
+        for (const std::string& name : failed_) {
+            std::printf("failed: %s\n", name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+    std::vector<std::string> failed_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Measured with one known font file, as the tests are.
+    ::setenv("CE_FONT_FILE", pinned_font, 1);
+    benchmark::Initialize(&argc, argv);
+    register_all();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

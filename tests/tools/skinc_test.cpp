@@ -1,0 +1,435 @@
+// The skin compiler as a program: sources and art compiled, dumped back and compared, the BMPs'
+// pixels, the format's limits and the errors that name where they are.
+#include "tests/support/skin_file_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SkincRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<unsigned char> read_bytes(const fs::path& file) {
+    const std::string text = read_file(file);
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+void write_file(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// RGBA pixels as 0xAARRGGBB, rows top-down.
+void write_png(const fs::path& file, int width, int height,
+               const std::vector<std::uint32_t>& argb) {
+    std::vector<unsigned char> rgba;
+    for (std::uint32_t p : argb) {
+        rgba.insert(rgba.end(),
+                    {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                     static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 24)});
+    }
+    ASSERT_NE(stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4), 0);
+}
+
+class SkincTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skinc-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs build/bin/skinc with the words, its output and errors caught in files.
+    SkincRun skinc(const std::vector<std::string>& words) {
+        const std::string program = (fs::path(HP_BIN_DIR) / "skinc").string();
+        std::vector<std::string> args{program};
+        args.insert(args.end(), words.begin(), words.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        const fs::path out = dir_ / "run.out";
+        const fs::path err = dir_ / "run.err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = -1;
+        const int spawned =
+            posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        SkincRun run;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << program;
+            return run;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = read_file(out);
+        run.err = read_file(err);
+        return run;
+    }
+
+    // Compiles the source text into skin/out.skin; the run.
+    SkincRun compile(const std::string& source, const std::string& name = "skin.xml") {
+        write_file(dir_ / name, source);
+        return skinc({(dir_ / name).string(), (dir_ / "skin" / "out.skin").string()});
+    }
+
+    fs::path dir_;
+};
+
+// Every kind of property, escapes, non-ASCII text, negative numbers, nested and empty elements,
+// a shared string, and names that differ only in case (capitals sort first).
+const std::string canonical = R"(<?xml version="1.0" encoding="UTF-8"?>
+<skin>
+  <template name="Empty"/>
+  <template name="FormMain">
+    <int name="cache" value="1"/>
+    <int name="offset" value="-2147483648"/>
+    <font name="font" value="11 1 0 1 DejaVu Sans"/>
+    <point name="Design" value="1 2"/>
+    <point name="design_size" value="240 -320"/>
+    <string name="id" value="main"/>
+    <string name="text" value="Größe &amp; &lt;Tags&gt; &quot;quoted&quot;&#xA;&#x9;line ✓"/>
+    <string name="type" value="node"/>
+    <picture name="bg" file="art" rect="0 0 4 3"/>
+    <picture name="button" file="sub/more" rect="1 0 2 1" stretch="1 0 1 1" flag="1"/>
+    <picture name="edge" file="art" rect="0 0 4 3" stretch="1 1 3 2" flag="255"/>
+    <color name="outside_color" value="#0a14ff"/>
+    <element>
+      <string name="type" value="node"/>
+      <element>
+        <element/>
+      </element>
+    </element>
+    <element/>
+  </template>
+  <template name="formmain">
+    <string name="id" value=""/>
+  </template>
+</skin>
+)";
+
+TEST_F(SkincTest, SourceSkinSourceIsExact) {
+    fs::create_directories(dir_ / "sub");
+    write_png(dir_ / "art.png", 4, 3, std::vector<std::uint32_t>(12, 0xFF204080));
+    write_png(dir_ / "sub" / "more.png", 2, 1, {0xFFFFFFFF, 0x00000000});
+    const SkincRun built = compile(canonical);
+    ASSERT_EQ(built.code, 0) << built.err;
+    EXPECT_TRUE(fs::exists(dir_ / "skin" / "art.bmp"));
+    EXPECT_TRUE(fs::exists(dir_ / "skin" / "sub" / "more.bmp"));
+
+    const SkincRun dumped = skinc({"--dump", (dir_ / "skin" / "out.skin").string()});
+    ASSERT_EQ(dumped.code, 0) << dumped.err;
+    EXPECT_EQ(dumped.out, canonical);
+}
+
+// A source in another order, with comments and other spacing, dumps as the canonical form, and
+// that form compiles into the very same file.
+TEST_F(SkincTest, AnyOrderDumpsCanonicallyAndRecompilesToTheSameFile) {
+    write_png(dir_ / "art.png", 4, 3, std::vector<std::uint32_t>(12, 0xFF000000));
+    const std::string shuffled = R"(<skin>
+      <!-- templates and properties out of order -->
+      <template name="Zed"><color name="c" value="#ABCDEF"/><int name="b" value="+2"/>
+        <element><string name="z" value="two"/><string name="a" value="one"/></element>
+        <int name="a" value="1"/></template>
+      <template name="Alpha">
+        <picture flag="0" rect="0  0 4 3" name="p" file="art"/>
+        <point name="q" value=" 5   6 "/>
+      </template>
+    </skin>)";
+    const SkincRun first = compile(shuffled);
+    ASSERT_EQ(first.code, 0) << first.err;
+    const auto first_bytes = read_bytes(dir_ / "skin" / "out.skin");
+    const SkincRun dumped = skinc({"--dump", (dir_ / "skin" / "out.skin").string()});
+    ASSERT_EQ(dumped.code, 0) << dumped.err;
+    EXPECT_EQ(dumped.out, R"(<?xml version="1.0" encoding="UTF-8"?>
+<skin>
+  <template name="Alpha">
+    <point name="q" value="5 6"/>
+    <picture name="p" file="art" rect="0 0 4 3"/>
+  </template>
+  <template name="Zed">
+    <int name="a" value="1"/>
+    <int name="b" value="2"/>
+    <color name="c" value="#abcdef"/>
+    <element>
+      <string name="a" value="one"/>
+      <string name="z" value="two"/>
+    </element>
+  </template>
+</skin>
+)");
+    ASSERT_EQ(compile(dumped.out, "again.xml").code, 0);
+    EXPECT_EQ(read_bytes(dir_ / "skin" / "out.skin"), first_bytes);
+}
+
+// The compiler and the tests' own writer of the format lay out the same content byte for byte;
+// the dump reads the writer's file (which has no BMPs beside it) back into the same source.
+TEST_F(SkincTest, MatchesTheTestWriterByteForByte) {
+    write_png(dir_ / "pic.png", 4, 3, std::vector<std::uint32_t>(12, 0xFF000000));
+    write_png(dir_ / "pic2.png", 1, 1, {0xFF000000});
+    const std::string source = R"(<?xml version="1.0" encoding="UTF-8"?>
+<skin>
+  <template name="A">
+    <int name="x" value="-7"/>
+    <font name="f" value="12 1 0 0 Tahoma"/>
+    <point name="p" value="3 -2"/>
+    <string name="id" value="one"/>
+    <string name="type" value="two"/>
+    <picture name="img" file="pic" rect="0 0 4 3" stretch="1 1 3 2" flag="1"/>
+    <color name="c" value="#0a141e"/>
+    <element>
+      <string name="type" value="one"/>
+      <picture name="img" file="pic2" rect="0 0 1 1"/>
+    </element>
+  </template>
+  <template name="B"/>
+</skin>
+)";
+    const SkincRun built = compile(source);
+    ASSERT_EQ(built.code, 0) << built.err;
+
+    test::SkinElementSource a;
+    a.integer(u"x", -7).font(u"f", 0).point(u"p", 3, -2).string(u"id", 0).string(u"type", 1);
+    a.picture(u"img", {0, 0, 1, 1, 3, 2, 4, 3, 0, 1}).color(u"c", 10, 20, 30);
+    a.child(test::SkinElementSource()
+                .string(u"type", 0)
+                .picture(u"img", {0, 0, 0, 0, 1, 1, 1, 1, 1, 0}));
+    test::SkinFileBuilder builder;
+    builder.element(u"A", a).element(u"B", test::SkinElementSource());
+    builder.picture(u"pic").picture(u"pic2").font(u"12 1 0 0 Tahoma").string(u"one").string(u"two");
+    EXPECT_EQ(read_bytes(dir_ / "skin" / "out.skin"), builder.build());
+
+    builder.write(dir_ / "bare" / "built.skin");
+    const SkincRun dumped = skinc({"--dump", (dir_ / "bare" / "built.skin").string()});
+    ASSERT_EQ(dumped.code, 0) << dumped.err;
+    EXPECT_EQ(dumped.out, source);
+}
+
+std::uint32_t u32_at(const std::vector<unsigned char>& b, std::size_t at) {
+    return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 |
+           static_cast<std::uint32_t>(b.at(at + 3)) << 24;
+}
+
+// Transparent art becomes the key colour, colours keep their top bits with the mark cleared, the
+// mark image marks what it covers (never the key), opaque magenta stays the key; a width of 3
+// gives rows of 8 bytes, written bottom-up.
+TEST_F(SkincTest, ArtBecomesKeyedAndMarkedRgb565) {
+    write_png(dir_ / "art.png", 3, 2,
+              {0x00FFFFFF, 0xFFFFFFFF, 0xFF08FC08, //
+               0x7F000000, 0xFFFF00FF, 0x80102030});
+    write_png(dir_ / "art.mark.png", 3, 2,
+              {0xFFFFFFFF, 0x00000000, 0x00000000, //
+               0x00000000, 0xFFFFFFFF, 0xFFFFFFFF});
+    const SkincRun built = compile(R"(<skin><template name="T">
+      <picture name="p" file="art" rect="0 0 3 2"/></template></skin>)");
+    ASSERT_EQ(built.code, 0) << built.err;
+    const auto bmp = read_bytes(dir_ / "skin" / "art.bmp");
+    ASSERT_EQ(bmp.size(), 66u + 2 * 8);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(u32_at(bmp, 2), bmp.size());
+    EXPECT_EQ(u32_at(bmp, 10), 66u);       // pixel data behind the three masks
+    EXPECT_EQ(u32_at(bmp, 18), 3u);        // width
+    EXPECT_EQ(u32_at(bmp, 22), 2u);        // height: bottom-up
+    EXPECT_EQ(bmp[28] | bmp[29] << 8, 16); // bits per pixel
+    EXPECT_EQ(u32_at(bmp, 30), 3u);        // bit fields
+    EXPECT_EQ(u32_at(bmp, 54), 0xF800u);
+    EXPECT_EQ(u32_at(bmp, 58), 0x07E0u);
+    EXPECT_EQ(u32_at(bmp, 62), 0x001Fu);
+    const auto pixel = [&](int x, int y) {
+        const std::size_t at = 66 + (1 - y) * 8 + 2 * x;
+        return static_cast<std::uint16_t>(bmp[at] | bmp[at + 1] << 8);
+    };
+    const std::vector<std::uint16_t> expected = {
+        0xF81F, 0xFFDF, 0x0FC1, // key despite its mark; white and green by their top bits, unmarked
+        0xF81F, 0xF81F, 0x1126, // alpha 127 is transparent; marked magenta stays the key; marked
+    };
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(pixel(x, y), expected[y * 3 + x]) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(bmp[66 + 6], 0); // row padding
+    EXPECT_EQ(bmp[66 + 7], 0);
+}
+
+std::string repeat(int count, const std::function<std::string(int)>& part) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += part(i);
+    }
+    return text;
+}
+
+std::string skin_with(const std::string& body) {
+    return "<skin>\n<template name=\"T\">\n" + body + "</template>\n</skin>\n";
+}
+
+// Each fault ends the compilation with exit code 1, writes no skin, and names its place: the
+// source line and the element (and property) where it stands.
+TEST_F(SkincTest, FaultsAndLimitsNameTheirElement) {
+    write_png(dir_ / "art.png", 4, 3, std::vector<std::uint32_t>(12, 0xFF000000));
+    write_png(dir_ / "bad.mark.png", 2, 2, std::vector<std::uint32_t>(4, 0xFF000000));
+    write_png(dir_ / "bad.png", 4, 3, std::vector<std::uint32_t>(12, 0xFF000000));
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::string> expected; // fragments of the message
+    };
+    const std::vector<Case> cases = {
+        {"257 picture files",
+         skin_with(repeat(257,
+                          [](int i) {
+                              char name[16];
+                              std::snprintf(name, sizeof name, "%03d", i);
+                              return "<picture name=\"p" + std::string(name) + "\" file=\"f" +
+                                     name + "\" rect=\"0 0 1 1\"/>\n";
+                          })),
+         {"skin.xml:259: template \"T\", picture \"p256\"", "256 picture files"}},
+        {"65537 strings",
+         skin_with(repeat(300,
+                          [](int e) {
+                              return "<element>" +
+                                     repeat(219,
+                                            [e](int i) {
+                                                char name[16];
+                                                std::snprintf(name, sizeof name, "s%03d", i);
+                                                return "<string name=\"" + std::string(name) +
+                                                       "\" value=\"" + std::to_string(e * 219 + i) +
+                                                       "\"/>";
+                                            }) +
+                                     "</element>\n";
+                          })),
+         {"template \"T\" > element 300, string \"s055\"", "65536 different strings"}},
+        {"names beyond 64 KiB",
+         skin_with(repeat(2200,
+                          [](int i) {
+                              char name[32];
+                              std::snprintf(name, sizeof name, "property_%06d", i);
+                              return "<int name=\"" + std::string(name) + "\" value=\"0\"/>\n";
+                          })),
+         {"template \"T\", int \"property_0020", "beyond the first 64 KiB"}},
+        {"a record over 65535 bytes",
+         skin_with(repeat(16380, [](int) { return "<element/>"; })),
+         {"skin.xml:2: template \"T\"", "65536 bytes"}},
+        {"65 levels",
+         skin_with(repeat(64, [](int) { return "<element>\n"; }) +
+                   repeat(64, [](int) { return "</element>\n"; })),
+         {"skin.xml:66: template \"T\" > element 1 > element 1", "deeper than 64"}},
+        {"a name twice",
+         skin_with("<int name=\"a\" value=\"1\"/>\n<int name=\"a\" value=\"2\"/>\n"),
+         {"skin.xml:4: template \"T\", int \"a\"", "a second int"}},
+        {"a template twice",
+         "<skin>\n<template name=\"T\"/>\n<template name=\"T\"/>\n</skin>\n",
+         {"skin.xml:3: template \"T\"", "a second template"}},
+        {"an unknown attribute",
+         skin_with("<element>\n<int name=\"a\" valu=\"1\"/>\n</element>\n"),
+         {"skin.xml:4: template \"T\" > element 1", "no attribute \"valu\""}},
+        {"a point out of range",
+         skin_with("<point name=\"p\" value=\"1 40000\"/>\n"),
+         {"skin.xml:3: template \"T\", point \"p\"", "40000 is outside -32768..32767"}},
+        {"a colour that is not one",
+         skin_with("<color name=\"c\" value=\"red\"/>\n"),
+         {"template \"T\", color \"c\"", "not a colour"}},
+        {"a font without its numbers",
+         skin_with("<font name=\"f\" value=\"12 Tahoma\"/>\n"),
+         {"template \"T\", font \"f\"", "not a font"}},
+        {"a stretch zone outside its picture",
+         skin_with("<picture name=\"p\" file=\"art\" rect=\"1 0 4 3\" stretch=\"0 0 2 2\"/>\n"),
+         {"template \"T\", picture \"p\"", "stretch zone"}},
+        {"a picture outside its art",
+         skin_with("<picture name=\"p\" file=\"art\" rect=\"0 0 4 4\"/>\n"),
+         {"skin.xml:3: template \"T\", picture \"p\"", "outside its art of 4 x 3"}},
+        {"missing art",
+         skin_with("<picture name=\"p\" file=\"none\" rect=\"0 0 1 1\"/>\n"),
+         {"template \"T\", picture \"p\"", "none.png does not exist"}},
+        {"a mark image of another size",
+         skin_with("<picture name=\"p\" file=\"bad\" rect=\"0 0 1 1\"/>\n"),
+         {"template \"T\", picture \"p\"", "mark image is 2 x 2"}},
+        {"a file outside the folder",
+         skin_with("<picture name=\"p\" file=\"../art\" rect=\"0 0 1 1\"/>\n"),
+         {"template \"T\", picture \"p\"", "within the skin's folder"}},
+        {"text where none belongs",
+         skin_with("<element>words</element>\n"),
+         {"template \"T\" > element 1", "text is not allowed"}},
+        {"broken XML", "<skin>\n<template name=\"T\">\n</skin>\n", {"skin.xml:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "skin");
+        const SkincRun run = compile(c.source);
+        EXPECT_EQ(run.code, 1);
+        for (const std::string& fragment : c.expected) {
+            EXPECT_NE(run.err.find(fragment), std::string::npos) << run.err;
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "skin" / "out.skin"));
+    }
+}
+
+// A file that the reader does not load gives a clean error, exit code 1 and no source.
+TEST_F(SkincTest, DumpRefusesWhatDoesNotLoad) {
+    std::vector<unsigned char> short_file = {0x21, 0x04, 0x3A, 0x04, 0x38, 0x04, 0x3D, 0x04};
+    short_file.resize(91, 0);
+    test::write_bytes(dir_ / "short.skin", short_file);
+    auto broken = test::SkinFileBuilder()
+                      .element(u"A", test::SkinElementSource().string(u"type", 3))
+                      .build(); // a string index past the pool
+    test::write_bytes(dir_ / "broken.skin", broken);
+    for (const char* name : {"short.skin", "broken.skin", "missing.skin"}) {
+        SCOPED_TRACE(name);
+        const SkincRun run = skinc({"--dump", (dir_ / name).string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+    }
+    // Padded to the header's 92 bytes with an empty tree, the same file is a skin.
+    short_file.resize(92, 0);
+    test::put_u32(short_file, 72, 0xFFFFFFFF);
+    test::put_u32(short_file, 84, 92);
+    test::write_bytes(dir_ / "empty.skin", short_file);
+    const SkincRun run = skinc({"--dump", (dir_ / "empty.skin").string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin/>\n");
+}
+
+} // namespace
