@@ -253,10 +253,6 @@ void register_all() {
     comparisons().push_back(
         {"dim", "fill_rect DimOp(128)", "SDL_BlitSurface black, alpha 128", 1.0});
     comparisons().push_back({"dim", "fill_rect DimOp(128)", "memcpy", 0.0});
-
-    // 50 labels through draw_text: SLOT for the font drawing. Once draw_text exists, measure
-    // "draw_text 50 labels" here (50 short texts into the destination view with the default
-    // font) beside its nearest pixman or SDL equivalent, and add its comparisons.
 }
 
 // Keeps each benchmark's best time per iteration over its repetitions and prints only the
@@ -303,8 +299,7 @@ public:
             std::printf("%-12s %-28s %-34s %7.2fx  %s\n", c.operation.c_str(), c.ours.c_str(),
                         c.baseline.c_str(), ratio, goal);
         }
-        std::printf("%-12s %-28s %-34s %8s  %s\n", "labels", "draw_text 50 labels", "-", "-",
-                    "not measured: font drawing not built yet");
+        std::printf("(50 labels through draw_text: see text_bench)\n");
         for (const std::string& name : failed_) {
             std::printf("failed: %s\n", name.c_str());
         }
