@@ -4,14 +4,11 @@
 // set to 0.
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "registry_baseline.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
 
@@ -20,35 +17,10 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* talo = "HKEY_CURRENT_USER\\Software\\TALO";
 constexpr int batch = 32;
 
-// A temporary device root, made the process's CE_ROOT while it lives.
-class ScratchRoot {
-public:
-    ScratchRoot() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hp-log-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            root_ = pattern;
-            ::setenv("CE_ROOT", root_.c_str(), 1);
-        }
-    }
-    ~ScratchRoot() {
-        std::error_code error;
-        std::filesystem::remove_all(root_, error);
-    }
-    ScratchRoot(const ScratchRoot&) = delete;
-    ScratchRoot& operator=(const ScratchRoot&) = delete;
-
-    bool made() const { return !root_.empty(); }
-    std::string registry_file() const { return (root_ / "registry.db").string(); }
-
-private:
-    std::filesystem::path root_;
-};
-
 // state.range(0): 0 = no "Log" value, 1 = "Log" = 0.
 void GetLogOffInStatCalls(benchmark::State& state) {
-    ScratchRoot root;
-    if (!root.made()) {
+    RegistryBaseline device("hp-log-bench-XXXXXX");
+    if (!device.made()) {
         state.SkipWithError("cannot make a device root");
         return;
     }
@@ -61,21 +33,15 @@ void GetLogOffInStatCalls(benchmark::State& state) {
         state.SkipWithError("the log is on");
         return;
     }
-    const std::string file = root.registry_file();
     double log_seconds = 0;
     double stat_seconds = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        const auto start = Clock::now();
         for (int i = 0; i < batch; ++i) {
             benchmark::DoNotOptimize(&get_log());
         }
         log_seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
-        for (int i = 0; i < batch; ++i) {
-            struct stat info {};
-            benchmark::DoNotOptimize(::stat(file.c_str(), &info));
-        }
-        stat_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        stat_seconds += device.stat_seconds(batch);
     }
     state.counters["stat_calls"] = log_seconds / stat_seconds;
 }

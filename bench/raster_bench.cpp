@@ -2,6 +2,7 @@
 // the nearest pixman and SDL equivalents, all measured in this run. Only ratios are printed: the
 // baseline's time divided by ours, so 1.0x is as fast as the baseline and more is faster.
 #include "ce/display/memory_surface.h"
+#include "ratio_reporter.h"
 #include "skin_ui/add_row_op.h"
 #include "skin_ui/copy_row_op.h"
 #include "skin_ui/dim_op.h"
@@ -17,8 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,67 +256,32 @@ void register_all() {
     comparisons().push_back({"dim", "fill_rect DimOp(128)", "memcpy", 0.0});
 }
 
-// Keeps each benchmark's best time per iteration over its repetitions and prints only the
-// ratios at the end.
-class RatioReporter : public benchmark::BenchmarkReporter {
-public:
-    bool ReportContext(const Context&) override { return true; }
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                failed_.push_back(run.benchmark_name());
-                continue;
-            }
-            if (run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            // The fastest repetition: other work on the machine only ever slows a run down.
-            const double seconds = run.GetAdjustedRealTime();
-            const std::string name = run.run_name.function_name;
-            const auto known = seconds_.find(name);
-            if (known == seconds_.end() || seconds < known->second) {
-                seconds_[name] = seconds;
-            }
+// The ratios, one line per comparison.
+void print_table(const RatioReporter& times) {
+    std::printf("480 x 640 RGB565; ratio = baseline time / our time (above 1.0x: faster)\n");
+    std::printf("%-12s %-28s %-34s %8s  %s\n", "operation", "ours", "baseline", "ratio", "goal");
+    for (const Comparison& c : comparisons()) {
+        const std::optional<double> ratio = times.ratio(c.ours, c.baseline);
+        if (!ratio) {
+            continue;
         }
+        char goal[48] = "(reference)";
+        if (c.goal > 0) {
+            std::snprintf(goal, sizeof goal, ">= %.1fx %s", c.goal,
+                          *ratio >= c.goal ? "met" : "NOT MET");
+        }
+        std::printf("%-12s %-28s %-34s %7.2fx  %s\n", c.operation.c_str(), c.ours.c_str(),
+                    c.baseline.c_str(), *ratio, goal);
     }
-
-    void Finalize() override {
-        std::printf("480 x 640 RGB565; ratio = baseline time / our time (above 1.0x: faster)\n");
-        std::printf("%-12s %-28s %-34s %8s  %s\n", "operation", "ours", "baseline", "ratio",
-                    "goal");
-        for (const Comparison& c : comparisons()) {
-            const auto ours = seconds_.find(c.ours);
-            const auto baseline = seconds_.find(c.baseline);
-            if (ours == seconds_.end() || baseline == seconds_.end()) {
-                continue;
-            }
-            const double ratio = baseline->second / ours->second;
-            char goal[48] = "(reference)";
-            if (c.goal > 0) {
-                std::snprintf(goal, sizeof goal, ">= %.1fx %s", c.goal,
-                              ratio >= c.goal ? "met" : "NOT MET");
-            }
-            std::printf("%-12s %-28s %-34s %7.2fx  %s\n", c.operation.c_str(), c.ours.c_str(),
-                        c.baseline.c_str(), ratio, goal);
-        }
-        std::printf("(50 labels through draw_text: see text_bench)\n");
-        for (const std::string& name : failed_) {
-            std::printf("failed: %s\n", name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-    std::vector<std::string> failed_;
-};
+    std::printf("(50 labels through draw_text: see text_bench)\n");
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     register_all();
-    RatioReporter reporter;
+    RatioReporter reporter(print_table);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

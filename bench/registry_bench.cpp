@@ -3,14 +3,13 @@
 // same run, for the usual case (nothing changed since the last call) and for the first call after
 // another connection committed.
 #include "platform/registry.h"
+#include "registry_baseline.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -20,45 +19,12 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* talo = "HKEY_CURRENT_USER\\Software\\TALO";
 constexpr int batch = 32;
 
-// A temporary device root, made the process's CE_ROOT while it lives.
-class ScratchRoot {
-public:
-    ScratchRoot() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hp-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            root_ = pattern;
-            ::setenv("CE_ROOT", root_.c_str(), 1);
-        }
-    }
-    ~ScratchRoot() {
-        std::error_code error;
-        std::filesystem::remove_all(root_, error);
-    }
-    ScratchRoot(const ScratchRoot&) = delete;
-    ScratchRoot& operator=(const ScratchRoot&) = delete;
-
-    std::string registry_file() const { return (root_ / "registry.db").string(); }
-
-private:
-    std::filesystem::path root_;
-};
-
-double stat_time(const std::string& file) {
-    const auto start = Clock::now();
-    for (int i = 0; i < batch; ++i) {
-        struct stat info {};
-        benchmark::DoNotOptimize(::stat(file.c_str(), &info));
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void RegGetDwordInStatCalls(benchmark::State& state) {
-    ScratchRoot root;
+    RegistryBaseline device("hp-bench-XXXXXX");
     if (!reg_set_dword(talo, u"Log", 1)) {
         state.SkipWithError("cannot write the registry");
         return;
     }
-    const std::string file = root.registry_file();
     double reg_seconds = 0;
     double stat_seconds = 0;
     for (auto _ : state) {
@@ -68,21 +34,20 @@ void RegGetDwordInStatCalls(benchmark::State& state) {
             benchmark::DoNotOptimize(reg_get_dword(talo, u"Log", value));
         }
         reg_seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        stat_seconds += stat_time(file);
+        stat_seconds += device.stat_seconds(batch);
     }
     state.counters["stat_calls"] = reg_seconds / stat_seconds;
 }
 BENCHMARK(RegGetDwordInStatCalls);
 
 void RegGetDwordAfterACommitInStatCalls(benchmark::State& state) {
-    ScratchRoot root;
+    RegistryBaseline device("hp-bench-XXXXXX");
     if (!reg_set_dword(talo, u"Log", 1)) {
         state.SkipWithError("cannot write the registry");
         return;
     }
-    const std::string file = root.registry_file();
     sqlite3* other = nullptr;
-    if (sqlite3_open(file.c_str(), &other) != SQLITE_OK) {
+    if (sqlite3_open(device.registry_file().c_str(), &other) != SQLITE_OK) {
         sqlite3_close(other);
         state.SkipWithError("cannot open a second connection");
         return;
@@ -104,7 +69,7 @@ void RegGetDwordAfterACommitInStatCalls(benchmark::State& state) {
                 state.SkipWithError("a stale value was read");
             }
         }
-        stat_seconds += stat_time(file);
+        stat_seconds += device.stat_seconds(batch);
     }
     sqlite3_close(other);
     state.counters["stat_calls"] = reg_seconds / stat_seconds;

@@ -4,6 +4,7 @@
 // floor of drawing through the text surface). Only ratios are printed: the baseline's time divided
 // by ours, so above 1.0x is faster than the baseline.
 #include "ce/display/memory_surface.h"
+#include "ratio_reporter.h"
 #include "skin_ui/font_ref.h"
 #include "skin_ui/render_surface.h"
 
@@ -16,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,51 +149,17 @@ void register_all() {
     comparisons().push_back({"draw_text 50 labels", "memcpy 50 label boxes twice"});
 }
 
-class RatioReporter : public benchmark::BenchmarkReporter {
-public:
-    bool ReportContext(const Context&) override { return true; }
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                failed_.push_back(run.benchmark_name());
-                continue;
-            }
-            if (run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            // The fastest repetition: other work on the machine only ever slows a run down.
-            const double seconds = run.GetAdjustedRealTime();
-            const std::string name = run.run_name.function_name;
-            const auto known = seconds_.find(name);
-            if (known == seconds_.end() || seconds < known->second) {
-                seconds_[name] = seconds;
-            }
+// The ratios, one line per comparison.
+void print_table(const RatioReporter& times) {
+    std::printf("50 labels of 96 x 20 on 480 x 640 RGB565, DejaVu Sans 14 px; ratio = "
+                "baseline time / our time (above 1.0x: faster)\n");
+    std::printf("%-22s %-30s %8s\n", "ours", "baseline", "ratio");
+    for (const Comparison& c : comparisons()) {
+        if (const std::optional<double> ratio = times.ratio(c.ours, c.baseline)) {
+            std::printf("%-22s %-30s %7.2fx\n", c.ours.c_str(), c.baseline.c_str(), *ratio);
         }
     }
-
-    void Finalize() override {
-        std::printf("50 labels of 96 x 20 on 480 x 640 RGB565, DejaVu Sans 14 px; ratio = "
-                    "baseline time / our time (above 1.0x: faster)\n");
-        std::printf("%-22s %-30s %8s\n", "ours", "baseline", "ratio");
-        for (const Comparison& c : comparisons()) {
-            const auto ours = seconds_.find(c.ours);
-            const auto baseline = seconds_.find(c.baseline);
-            if (ours == seconds_.end() || baseline == seconds_.end()) {
-                continue;
-            }
-            std::printf("%-22s %-30s %7.2fx\n", c.ours.c_str(), c.baseline.c_str(),
-                        baseline->second / ours->second);
-        }
-        for (const std::string& name : failed_) {
-            std::printf("failed: %s\n", name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-    std::vector<std::string> failed_;
-};
+}
 
 } // namespace
 
@@ -201,7 +168,7 @@ int main(int argc, char** argv) {
     ::setenv("CE_FONT_FILE", pinned_font, 1);
     benchmark::Initialize(&argc, argv);
     register_all();
-    RatioReporter reporter;
+    RatioReporter reporter(print_table);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

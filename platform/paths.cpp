@@ -3,7 +3,7 @@
 #include "ce/core/com_memory.h"
 #include "ce/core/file_system.h"
 #include "ce/core/module.h"
-#include "ce/shell/special_folders.h"
+#include "ce/shell/shell_folders.h"
 #include "platform/fatal_error.h"
 #include "platform/log.h"
 #include "platform/wide_text.h"

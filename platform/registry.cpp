@@ -49,6 +49,36 @@ bool set_value(std::string_view key_path, std::u16string_view name, DWORD type, 
            RegSetValueExW(key.get(), value_name.c_str(), 0, type, data, size) == ERROR_SUCCESS;
 }
 
+// A first look at a value through a one-byte buffer: the query's result, the value's type and its
+// size. A value of at most one byte is read whole by it.
+struct ValueProbe {
+    LONG result = ERROR_SUCCESS;
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+};
+
+// Opens the key that `key_path` names for reading, probes the value `name` in it and hands the key,
+// the NUL-terminated name and the probe to `read`, whose answer is returned; false when the path
+// names no key or the key does not open.
+template <typename Read>
+bool read_value(std::string_view key_path, std::u16string_view name, Read&& read) {
+    const auto path = split_registry_path(key_path);
+    if (!path) {
+        return false;
+    }
+    const OpenKey key(*path, KEY_READ);
+    if (!key) {
+        return false;
+    }
+    const std::u16string value_name(name);
+    ValueProbe probe;
+    BYTE byte = 0;
+    probe.size = sizeof byte;
+    probe.result =
+        RegQueryValueExW(key.get(), value_name.c_str(), nullptr, &probe.type, &byte, &probe.size);
+    return read(key.get(), value_name.c_str(), probe);
+}
+
 } // namespace
 
 std::optional<RegistryPath> split_registry_path(std::string_view path) {
@@ -75,37 +105,27 @@ std::optional<RegistryPath> split_registry_path(std::string_view path) {
 }
 
 bool reg_get_string(std::string_view key_path, std::u16string_view name, std::u16string& text) {
-    const auto path = split_registry_path(key_path);
-    if (!path) {
-        return false;
-    }
-    const OpenKey key(*path, KEY_READ);
-    if (!key) {
-        return false;
-    }
-    const std::u16string value_name(name);
-    DWORD type = REG_NONE;
-    BYTE probe = 0;
-    DWORD size = sizeof probe;
-    const LONG first =
-        RegQueryValueExW(key.get(), value_name.c_str(), nullptr, &type, &probe, &size);
-    if (first == ERROR_SUCCESS) {
-        text.clear(); // data of at most one byte: an empty value, whatever its type
+    return read_value(key_path, name, [&](HKEY key, LPCWSTR value_name, const ValueProbe& probe) {
+        if (probe.result == ERROR_SUCCESS) {
+            text.clear(); // data of at most one byte: an empty value, whatever its type
+            return true;
+        }
+        if (probe.result != ERROR_MORE_DATA || probe.type != REG_SZ) {
+            return false;
+        }
+        // The reported size plus a terminating unit, counted in whole units.
+        std::vector<char16_t> buffer(probe.size / 2 + 2, u'\0');
+        DWORD type = REG_NONE;
+        DWORD buffer_size = probe.size + 2;
+        if (RegQueryValueExW(key, value_name, nullptr, &type,
+                             reinterpret_cast<BYTE*>(buffer.data()),
+                             &buffer_size) != ERROR_SUCCESS) {
+            return false;
+        }
+        const std::u16string_view read(buffer.data(), buffer_size / 2);
+        text.assign(read.substr(0, read.find(u'\0')));
         return true;
-    }
-    if (first != ERROR_MORE_DATA || type != REG_SZ) {
-        return false;
-    }
-    // The reported size plus a terminating unit, counted in whole units.
-    std::vector<char16_t> buffer(size / 2 + 2, u'\0');
-    DWORD buffer_size = size + 2;
-    if (RegQueryValueExW(key.get(), value_name.c_str(), nullptr, &type,
-                         reinterpret_cast<BYTE*>(buffer.data()), &buffer_size) != ERROR_SUCCESS) {
-        return false;
-    }
-    const std::u16string_view read(buffer.data(), buffer_size / 2);
-    text.assign(read.substr(0, read.find(u'\0')));
-    return true;
+    });
 }
 
 bool reg_set_string(std::string_view key_path, std::u16string_view name, std::u16string_view text) {
@@ -115,34 +135,23 @@ bool reg_set_string(std::string_view key_path, std::u16string_view name, std::u1
 }
 
 bool reg_get_dword(std::string_view key_path, std::u16string_view name, DWORD& value) {
-    const auto path = split_registry_path(key_path);
-    if (!path) {
-        return false;
-    }
-    const OpenKey key(*path, KEY_READ);
-    if (!key) {
-        return false;
-    }
-    const std::u16string value_name(name);
-    DWORD type = REG_NONE;
-    BYTE probe = 0;
-    DWORD size = sizeof probe;
-    if (RegQueryValueExW(key.get(), value_name.c_str(), nullptr, &type, &probe, &size) !=
-            ERROR_MORE_DATA ||
-        type != REG_DWORD) {
-        return false;
-    }
-    // Read into a local first: a REG_DWORD of two or three bytes would otherwise change only part
-    // of the caller's value and still report success.
-    DWORD read = 0;
-    size = sizeof read;
-    if (RegQueryValueExW(key.get(), value_name.c_str(), nullptr, &type,
-                         reinterpret_cast<BYTE*>(&read), &size) != ERROR_SUCCESS ||
-        size != sizeof read) {
-        return false;
-    }
-    value = read;
-    return true;
+    return read_value(key_path, name, [&](HKEY key, LPCWSTR value_name, const ValueProbe& probe) {
+        if (probe.result != ERROR_MORE_DATA || probe.type != REG_DWORD) {
+            return false;
+        }
+        // Read into a local first: a REG_DWORD of two or three bytes would otherwise change only
+        // part of the caller's value and still report success.
+        DWORD type = REG_NONE;
+        DWORD read = 0;
+        DWORD size = sizeof read;
+        if (RegQueryValueExW(key, value_name, nullptr, &type, reinterpret_cast<BYTE*>(&read),
+                             &size) != ERROR_SUCCESS ||
+            size != sizeof read) {
+            return false;
+        }
+        value = read;
+        return true;
+    });
 }
 
 bool reg_set_dword(std::string_view key_path, std::u16string_view name, DWORD value) {

@@ -8,7 +8,26 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
+
+namespace {
+
+// The node that `element` lists under `name` in `table`, copied out of the skin file, whose bytes
+// need not be aligned for it; nothing when the element has no such entry.
+template <typename Node>
+std::optional<Node> read_node(const SkinElement& element, const unsigned char* file,
+                              SkinElement::Table table, std::u16string_view name) {
+    const unsigned char* at = element.find(file, table, name);
+    if (at == nullptr) {
+        return std::nullopt;
+    }
+    Node node;
+    std::memcpy(&node, at, sizeof node);
+    return node;
+}
+
+} // namespace
 
 Properties::Properties() = default;
 
@@ -72,67 +91,62 @@ SkinElement Properties::child_element(std::uint32_t offset) const {
 }
 
 int Properties::get_int(const SkinElement& element, std::u16string_view name, int fallback) const {
-    const unsigned char* at = element.find(header_, SkinElement::integers, name);
-    if (at == nullptr) {
+    const std::optional<IntegerNode> entry =
+        read_node<IntegerNode>(element, header_, SkinElement::integers, name);
+    if (!entry) {
         return fallback;
     }
-    IntegerNode entry;
-    std::memcpy(&entry, at, sizeof entry);
-    return entry.value;
+    return entry->value;
 }
 
 Point Properties::get_point(const SkinElement& element, std::u16string_view name,
                             Point fallback) const {
-    const unsigned char* at = element.find(header_, SkinElement::points, name);
-    if (at == nullptr) {
+    const std::optional<PointNode> entry =
+        read_node<PointNode>(element, header_, SkinElement::points, name);
+    if (!entry) {
         return fallback;
     }
-    PointNode entry;
-    std::memcpy(&entry, at, sizeof entry);
     const int scale = 1 << shift_;
-    return Point{entry.x * scale, entry.y * scale};
+    return Point{entry->x * scale, entry->y * scale};
 }
 
 Color Properties::get_color(const SkinElement& element, std::u16string_view name,
                             Color fallback) const {
-    const unsigned char* at = element.find(header_, SkinElement::colors, name);
-    if (at == nullptr) {
+    const std::optional<ColorNode> entry =
+        read_node<ColorNode>(element, header_, SkinElement::colors, name);
+    if (!entry) {
         return fallback;
     }
-    ColorNode entry;
-    std::memcpy(&entry, at, sizeof entry);
-    return Color{entry.red, entry.green, entry.blue, 255};
+    return Color{entry->red, entry->green, entry->blue, 255};
 }
 
 Picture Properties::get_picture(const SkinElement& element, std::u16string_view name,
                                 const Picture& fallback) const {
-    const unsigned char* at = element.find(header_, SkinElement::pictures, name);
-    if (at == nullptr) {
+    const std::optional<PictureNode> entry =
+        read_node<PictureNode>(element, header_, SkinElement::pictures, name);
+    if (!entry) {
         return fallback;
     }
-    PictureNode entry;
-    std::memcpy(&entry, at, sizeof entry);
     const int scale = 1 << shift_;
     Picture picture;
-    picture.source_start = {entry.source_start_x * scale, entry.source_start_y * scale};
-    picture.stretch_start = {entry.stretch_start_x * scale, entry.stretch_start_y * scale};
-    picture.stretch_end = {entry.stretch_end_x * scale, entry.stretch_end_y * scale};
-    picture.source_end = {entry.source_end_x * scale, entry.source_end_y * scale};
-    picture.bitmap = pictures_[entry.picture].bitmap;
+    picture.source_start = {entry->source_start_x * scale, entry->source_start_y * scale};
+    picture.stretch_start = {entry->stretch_start_x * scale, entry->stretch_start_y * scale};
+    picture.stretch_end = {entry->stretch_end_x * scale, entry->stretch_end_y * scale};
+    picture.source_end = {entry->source_end_x * scale, entry->source_end_y * scale};
+    picture.bitmap = pictures_[entry->picture].bitmap;
     picture.scale_shift = static_cast<std::uint32_t>(shift_);
-    picture.flag = entry.flag != 0 ? 1 : 0;
+    picture.flag = entry->flag != 0 ? 1 : 0;
     return picture;
 }
 
 const std::u16string* Properties::find_string(const SkinElement& element,
                                               std::u16string_view name) const {
-    const unsigned char* at = element.find(header_, SkinElement::strings, name);
-    if (at == nullptr) {
+    const std::optional<StringNode> entry =
+        read_node<StringNode>(element, header_, SkinElement::strings, name);
+    if (!entry) {
         return nullptr;
     }
-    StringNode entry;
-    std::memcpy(&entry, at, sizeof entry);
-    return &strings_[entry.index];
+    return &strings_[entry->index];
 }
 
 const std::u16string& Properties::get_string(const SkinElement& element, std::u16string_view name,
@@ -150,13 +164,12 @@ std::u16string Properties::get_string(const SkinElement& element, std::u16string
 }
 
 const FontRef* Properties::find_font(const SkinElement& element, std::u16string_view name) const {
-    const unsigned char* at = element.find(header_, SkinElement::fonts, name);
-    if (at == nullptr) {
+    const std::optional<FontNode> entry =
+        read_node<FontNode>(element, header_, SkinElement::fonts, name);
+    if (!entry) {
         return nullptr;
     }
-    FontNode entry;
-    std::memcpy(&entry, at, sizeof entry);
-    return &fonts_[static_cast<std::size_t>(entry.index)];
+    return &fonts_[static_cast<std::size_t>(entry->index)];
 }
 
 const FontRef& Properties::get_font(const SkinElement& element, std::u16string_view name,

@@ -1,21 +1,11 @@
 #include "ce/core/case_mapping.h"
 
-#include <clocale>
+#include "ce/core/unicode_locale.h"
+
 #include <cwctype>
-#include <locale.h>
 
 namespace ce {
 namespace {
-
-// A private C.UTF-8 locale object: its tables are Unicode's simple case mapping, and using it
-// through the _l functions leaves the process locale alone.
-locale_t unicode_locale() {
-    static const locale_t locale = [] {
-        locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        return made ? made : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
-    }();
-    return locale;
-}
 
 bool is_surrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDFFF;

@@ -1,22 +1,10 @@
 #include "ce/core/char_class.h"
 
+#include "ce/core/unicode_locale.h"
+
 #include <cwctype>
-#include <locale.h>
 
 namespace ce {
-namespace {
-
-// A private C.UTF-8 locale object: its classes are Unicode's, and the _l functions leave the
-// process locale alone.
-locale_t unicode_locale() {
-    static const locale_t locale = [] {
-        locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        return made ? made : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
-    }();
-    return locale;
-}
-
-} // namespace
 
 bool is_char_in_class(char16_t unit, WORD classes) {
     if (unit >= 0xD800 && unit <= 0xDFFF) {

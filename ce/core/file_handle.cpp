@@ -40,6 +40,27 @@ std::shared_ptr<FileObject> file_of(HANDLE handle) {
     return file;
 }
 
+enum class Transfer { read, write };
+
+// The file for one ReadFile or WriteFile call, once the call's arguments are checked and the
+// handle was opened for that direction; null with the last error set otherwise.
+std::shared_ptr<FileObject> file_for_transfer(HANDLE handle, const void* buffer, DWORD count,
+                                              LPOVERLAPPED overlapped, Transfer direction) {
+    auto file = file_of(handle);
+    if (!file) {
+        return nullptr;
+    }
+    if (overlapped != nullptr || (buffer == nullptr && count != 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (!(direction == Transfer::read ? file->readable() : file->writable())) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return file;
+}
+
 int open_host(const std::filesystem::path& host, int flags) {
     int fd;
     do {
@@ -132,16 +153,8 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAP
     if (read) {
         *read = 0;
     }
-    auto file = file_of(handle);
+    auto file = file_for_transfer(handle, buffer, count, overlapped, Transfer::read);
     if (!file) {
-        return FALSE;
-    }
-    if (overlapped != nullptr || (buffer == nullptr && count != 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (!file->readable()) {
-        SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     auto* bytes = static_cast<unsigned char*>(buffer);
@@ -171,16 +184,8 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD count, LPDWORD written,
     if (written) {
         *written = 0;
     }
-    auto file = file_of(handle);
+    auto file = file_for_transfer(handle, buffer, count, overlapped, Transfer::write);
     if (!file) {
-        return FALSE;
-    }
-    if (overlapped != nullptr || (buffer == nullptr && count != 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (!file->writable()) {
-        SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     const auto* bytes = static_cast<const unsigned char*>(buffer);

@@ -1,66 +1,43 @@
 #include "ce/core/gdi_object.h"
 
 #include "ce/core/device_context.h"
+#include "ce/core/handle_table.h"
 #include "ce/core/last_error.h"
 
 #include <mutex>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace ce {
 namespace {
 
+// The GDI handles, and among them the stock objects, which stay in the table for good.
 class GdiTable {
 public:
-    HGDIOBJ insert(std::shared_ptr<GdiObject> object) {
-        std::lock_guard lock(mutex_);
-        next_ += 4;
-        objects_.emplace(next_, std::move(object));
-        return reinterpret_cast<HGDIOBJ>(next_);
-    }
+    HandleTable<GdiObject, HGDIOBJ> handles{gdi_handle_base};
 
-    std::shared_ptr<GdiObject> lookup(HGDIOBJ handle) {
-        std::lock_guard lock(mutex_);
-        auto found = objects_.find(reinterpret_cast<std::uintptr_t>(handle));
-        return found == objects_.end() ? nullptr : found->second;
-    }
-
-    std::shared_ptr<GdiObject> remove(HGDIOBJ handle) {
-        std::lock_guard lock(mutex_);
-        auto found = objects_.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (found == objects_.end()) {
-            return nullptr;
-        }
-        auto object = std::move(found->second);
-        objects_.erase(found);
-        return object;
-    }
-
-    std::size_t size() {
-        std::lock_guard lock(mutex_);
-        return objects_.size() - stock_.size();
+    std::size_t size_without_stock() {
+        std::lock_guard lock(stock_mutex_);
+        return handles.size() - stock_.size();
     }
 
     void mark_stock(HGDIOBJ handle) {
-        std::lock_guard lock(mutex_);
-        const auto key = reinterpret_cast<std::uintptr_t>(handle);
-        if (objects_.contains(key)) {
-            stock_.insert(key);
+        std::lock_guard lock(stock_mutex_);
+        if (handles.lookup(handle)) {
+            stock_.insert(handle);
         }
     }
 
     bool is_stock(HGDIOBJ handle) {
-        std::lock_guard lock(mutex_);
-        return stock_.contains(reinterpret_cast<std::uintptr_t>(handle));
+        std::lock_guard lock(stock_mutex_);
+        return stock_.contains(handle);
     }
 
 private:
-    std::mutex mutex_;
     // Apart from the kernel handles' numbers, so that one kind is never taken for the other.
-    std::uintptr_t next_ = 0x40000000;
-    std::unordered_map<std::uintptr_t, std::shared_ptr<GdiObject>> objects_;
-    // Handles of stock objects, which stay in the table for good.
-    std::unordered_set<std::uintptr_t> stock_;
+    static constexpr std::uintptr_t gdi_handle_base = 0x40000000;
+
+    std::mutex stock_mutex_; // taken before the table's own lock, never after
+    std::unordered_set<HGDIOBJ> stock_;
 };
 
 GdiTable& gdi_table() {
@@ -71,21 +48,21 @@ GdiTable& gdi_table() {
 } // namespace
 
 HGDIOBJ insert_gdi_object(std::shared_ptr<GdiObject> object) {
-    return gdi_table().insert(std::move(object));
+    return gdi_table().handles.insert(std::move(object));
 }
 
 std::shared_ptr<GdiObject> lookup_gdi_object(HGDIOBJ handle) {
-    return gdi_table().lookup(handle);
+    return gdi_table().handles.lookup(handle);
 }
 
 bool remove_gdi_object(HGDIOBJ handle) {
     // Destroyed outside the table's lock: a device context lets go of its objects then.
-    auto object = gdi_table().remove(handle);
+    auto object = gdi_table().handles.remove(handle);
     return object != nullptr;
 }
 
 std::size_t gdi_object_count() {
-    return gdi_table().size();
+    return gdi_table().size_without_stock();
 }
 
 void mark_stock_object(HGDIOBJ handle) {

@@ -1,23 +1,13 @@
 #include "ce/core/icon.h"
 
 #include "ce/core/last_error.h"
+#include "ce/core/png_file.h"
 #include "ce/core/resource_module.h"
 #include "ce/display/display_settings.h"
 
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STBI_ONLY_PNG
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace ce {
 namespace {
@@ -113,21 +103,16 @@ std::shared_ptr<const IconImage> icon_image(HICON icon) {
 
 std::shared_ptr<const IconImage> read_icon_file(const std::filesystem::path& file, int width,
                                                 int height) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (data == nullptr) {
+    auto png = read_png_file(file);
+    if (!png) {
         return nullptr;
     }
-    std::unique_ptr<stbi_uc, void (*)(void*)> owned(data, stbi_image_free);
+    const int w = png->width;
+    const int h = png->height;
     IconImage decoded;
     decoded.width = w;
     decoded.height = h;
-    decoded.pixels.resize(static_cast<std::size_t>(w) * h);
-    for (std::size_t i = 0; i < decoded.pixels.size(); ++i) {
-        const stbi_uc* p = data + i * 4;
-        decoded.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
-                            (std::uint32_t{p[1]} << 8) | p[2];
-    }
+    decoded.pixels = argb_pixels(*png);
     width = width == 0 ? w : width;
     height = height == 0 ? h : height;
     if (width == w && height == h) {

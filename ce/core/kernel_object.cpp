@@ -1,57 +1,22 @@
 #include "ce/core/kernel_object.h"
 
+#include "ce/core/handle_table.h"
 #include "ce/core/last_error.h"
 
 #include <poll.h>
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace ce {
 namespace {
 
-class HandleTable {
-public:
-    HANDLE insert(std::shared_ptr<KernelObject> object) {
-        std::lock_guard lock(mutex_);
-        next_ += 4;
-        objects_.emplace(next_, std::move(object));
-        return reinterpret_cast<HANDLE>(next_);
-    }
+using KernelHandleTable = HandleTable<KernelObject, HANDLE>;
 
-    std::shared_ptr<KernelObject> lookup(HANDLE handle) {
-        std::lock_guard lock(mutex_);
-        auto found = objects_.find(reinterpret_cast<std::uintptr_t>(handle));
-        return found == objects_.end() ? nullptr : found->second;
-    }
-
-    std::shared_ptr<KernelObject> remove(HANDLE handle) {
-        std::lock_guard lock(mutex_);
-        auto found = objects_.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (found == objects_.end()) {
-            return nullptr;
-        }
-        auto object = std::move(found->second);
-        objects_.erase(found);
-        return object;
-    }
-
-    std::size_t size() {
-        std::lock_guard lock(mutex_);
-        return objects_.size();
-    }
-
-private:
-    std::mutex mutex_;
-    std::uintptr_t next_ = 0x1000;
-    std::unordered_map<std::uintptr_t, std::shared_ptr<KernelObject>> objects_;
-};
-
-HandleTable& handle_table() {
-    static HandleTable* table = new HandleTable; // lives to the very end: detached threads close
+KernelHandleTable& handle_table() {
+    // Lives to the very end: detached threads close their handles.
+    static auto* table = new KernelHandleTable(0x1000);
     return *table;
 }
 

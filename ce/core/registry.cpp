@@ -160,6 +160,21 @@ HKEY new_key_handle(std::uint64_t generation, RegistryKeyId id) {
     return reinterpret_cast<HKEY>(ce::insert_handle(std::make_shared<RegistryKey>(generation, id)));
 }
 
+// Runs `step(store, id)` on the store and row that `key` names, with the registry locked. A key
+// that names none gives its error, and the step does not run.
+template <typename Step>
+LONG with_resolved_key(HKEY key, Step&& step) {
+    const KeyArgument argument(key);
+    auto& registry = process_registry();
+    std::lock_guard lock(registry.mutex);
+    RegistryStore* store = nullptr;
+    RegistryKeyId id = 0;
+    if (const DWORD error = argument.resolve(registry, store, id); error != ERROR_SUCCESS) {
+        return static_cast<LONG>(error);
+    }
+    return static_cast<LONG>(step(*store, id));
+}
+
 } // namespace
 
 LONG RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD /*reserved*/, LPWSTR /*key_class*/,
@@ -168,46 +183,34 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD /*reserved*/, LPWSTR /*key_
     if (!result) {
         return ERROR_INVALID_PARAMETER;
     }
-    const KeyArgument argument(key);
-    auto& registry = process_registry();
-    std::lock_guard lock(registry.mutex);
-    RegistryStore* store = nullptr;
-    RegistryKeyId from = 0;
-    if (const DWORD error = argument.resolve(registry, store, from); error != ERROR_SUCCESS) {
-        return static_cast<LONG>(error);
-    }
-    RegistryKeyId id = 0;
-    bool created = false;
-    if (const DWORD error = store->create_key(from, text_or_empty(subkey), id, created);
-        error != ERROR_SUCCESS) {
-        return static_cast<LONG>(error);
-    }
-    *result = new_key_handle(registry.generation(), id);
-    if (disposition) {
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    }
-    return ERROR_SUCCESS;
+    return with_resolved_key(key, [&](RegistryStore& store, RegistryKeyId from) -> DWORD {
+        RegistryKeyId id = 0;
+        bool created = false;
+        if (const DWORD error = store.create_key(from, text_or_empty(subkey), id, created);
+            error != ERROR_SUCCESS) {
+            return error;
+        }
+        *result = new_key_handle(process_registry().generation(), id);
+        if (disposition) {
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        }
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subkey, DWORD /*options*/, REGSAM /*desired*/, PHKEY result) {
     if (!result) {
         return ERROR_INVALID_PARAMETER;
     }
-    const KeyArgument argument(key);
-    auto& registry = process_registry();
-    std::lock_guard lock(registry.mutex);
-    RegistryStore* store = nullptr;
-    RegistryKeyId from = 0;
-    if (const DWORD error = argument.resolve(registry, store, from); error != ERROR_SUCCESS) {
-        return static_cast<LONG>(error);
-    }
-    RegistryKeyId id = 0;
-    if (const DWORD error = store->find_key(from, text_or_empty(subkey), id);
-        error != ERROR_SUCCESS) {
-        return static_cast<LONG>(error);
-    }
-    *result = new_key_handle(registry.generation(), id);
-    return ERROR_SUCCESS;
+    return with_resolved_key(key, [&](RegistryStore& store, RegistryKeyId from) -> DWORD {
+        RegistryKeyId id = 0;
+        if (const DWORD error = store.find_key(from, text_or_empty(subkey), id);
+            error != ERROR_SUCCESS) {
+            return error;
+        }
+        *result = new_key_handle(process_registry().generation(), id);
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegCloseKey(HKEY key) {
@@ -226,34 +229,28 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD /*reserved*/, LPDWORD type
     if (data && !data_size) {
         return ERROR_INVALID_PARAMETER;
     }
-    const KeyArgument argument(key);
-    auto& registry = process_registry();
-    std::lock_guard lock(registry.mutex);
-    RegistryStore* store = nullptr;
-    RegistryKeyId id = 0;
-    if (const DWORD error = argument.resolve(registry, store, id); error != ERROR_SUCCESS) {
-        return static_cast<LONG>(error);
-    }
-    const ce::RegistryValue* value = nullptr;
-    if (const DWORD error = store->get_value(id, text_or_empty(name), value);
-        error != ERROR_SUCCESS) {
-        return static_cast<LONG>(error);
-    }
-    if (type) {
-        *type = value->type;
-    }
-    const auto size = static_cast<DWORD>(value->data.size());
-    if (data_size) {
-        if (data && *data_size < size) {
+    return with_resolved_key(key, [&](RegistryStore& store, RegistryKeyId id) -> DWORD {
+        const ce::RegistryValue* value = nullptr;
+        if (const DWORD error = store.get_value(id, text_or_empty(name), value);
+            error != ERROR_SUCCESS) {
+            return error;
+        }
+        if (type) {
+            *type = value->type;
+        }
+        const auto size = static_cast<DWORD>(value->data.size());
+        if (data_size) {
+            if (data && *data_size < size) {
+                *data_size = size;
+                return ERROR_MORE_DATA;
+            }
+            if (data && size > 0) {
+                std::memcpy(data, value->data.data(), size);
+            }
             *data_size = size;
-            return ERROR_MORE_DATA;
         }
-        if (data && size > 0) {
-            std::memcpy(data, value->data.data(), size);
-        }
-        *data_size = size;
-    }
-    return ERROR_SUCCESS;
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD /*reserved*/, DWORD type, const BYTE* data,
@@ -261,41 +258,22 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD /*reserved*/, DWORD type, cons
     if (!data && data_size > 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    const KeyArgument argument(key);
-    auto& registry = process_registry();
-    std::lock_guard lock(registry.mutex);
-    RegistryStore* store = nullptr;
-    RegistryKeyId id = 0;
-    if (const DWORD error = argument.resolve(registry, store, id); error != ERROR_SUCCESS) {
-        return static_cast<LONG>(error);
-    }
-    return static_cast<LONG>(
-        store->set_value(id, text_or_empty(name), type, std::span<const BYTE>(data, data_size)));
+    return with_resolved_key(key, [&](RegistryStore& store, RegistryKeyId id) {
+        return store.set_value(id, text_or_empty(name), type,
+                               std::span<const BYTE>(data, data_size));
+    });
 }
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
-    const KeyArgument argument(key);
-    auto& registry = process_registry();
-    std::lock_guard lock(registry.mutex);
-    RegistryStore* store = nullptr;
-    RegistryKeyId id = 0;
-    if (const DWORD error = argument.resolve(registry, store, id); error != ERROR_SUCCESS) {
-        return static_cast<LONG>(error);
-    }
-    return static_cast<LONG>(store->delete_value(id, text_or_empty(name)));
+    return with_resolved_key(key, [&](RegistryStore& store, RegistryKeyId id) {
+        return store.delete_value(id, text_or_empty(name));
+    });
 }
 
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subkey) {
     if (!subkey) {
         return ERROR_INVALID_PARAMETER;
     }
-    const KeyArgument argument(key);
-    auto& registry = process_registry();
-    std::lock_guard lock(registry.mutex);
-    RegistryStore* store = nullptr;
-    RegistryKeyId id = 0;
-    if (const DWORD error = argument.resolve(registry, store, id); error != ERROR_SUCCESS) {
-        return static_cast<LONG>(error);
-    }
-    return static_cast<LONG>(store->delete_key(id, subkey));
+    return with_resolved_key(
+        key, [&](RegistryStore& store, RegistryKeyId id) { return store.delete_key(id, subkey); });
 }

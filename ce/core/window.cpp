@@ -461,11 +461,8 @@ BOOL ShowWindow(HWND window, int command) {
     bool was_visible = false;
     bool top_level = false;
     {
-        auto& table = ce::WindowTable::get();
-        std::lock_guard lock(table.mutex());
-        ce::WindowEntry* entry = table.find_locked(window);
+        ce::LockedWindow entry(window);
         if (!entry) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         was_visible = entry->visible;
@@ -477,7 +474,7 @@ BOOL ShowWindow(HWND window, int command) {
             } else {
                 entry->style &= ~WS_VISIBLE;
             }
-            table.republish_locked(*entry);
+            entry.table().republish_locked(*entry);
         }
     }
     if (was_visible != show) {

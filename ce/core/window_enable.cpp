@@ -7,11 +7,8 @@
 BOOL EnableWindow(HWND window, BOOL enable) {
     bool was_disabled = false;
     {
-        auto& table = ce::WindowTable::get();
-        std::lock_guard lock(table.mutex());
-        ce::WindowEntry* entry = table.find_locked(window);
+        ce::LockedWindow entry(window);
         if (!entry) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         was_disabled = (entry->style & WS_DISABLED) != 0;
@@ -21,7 +18,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
             } else {
                 entry->style |= WS_DISABLED;
             }
-            table.republish_locked(*entry);
+            entry.table().republish_locked(*entry);
         } else {
             return was_disabled ? TRUE : FALSE;
         }
@@ -31,11 +28,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND window) {
-    auto& table = ce::WindowTable::get();
-    std::lock_guard lock(table.mutex());
-    const ce::WindowEntry* entry = table.find_locked(window);
+    ce::LockedWindow entry(window);
     if (!entry) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     return (entry->style & WS_DISABLED) == 0 ? TRUE : FALSE;

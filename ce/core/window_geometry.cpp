@@ -52,11 +52,8 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
     bool moved = false;
     bool resized = false;
     {
-        auto& table = ce::WindowTable::get();
-        std::lock_guard lock(table.mutex());
-        ce::WindowEntry* entry = table.find_locked(window);
+        ce::LockedWindow entry(window);
         if (!entry) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         const RECT old = entry->rect;
@@ -85,17 +82,18 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    RECT client;
+    RECT client{};
     GetClientRect(window, &client);
     *rect = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     return TRUE;
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
-    auto& table = ce::WindowTable::get();
-    std::lock_guard lock(table.mutex());
-    ce::WindowEntry* entry = table.find_locked(window);
-    if (!entry || !rect) {
+    ce::LockedWindow entry(window);
+    if (!entry) {
+        return FALSE;
+    }
+    if (!rect) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -128,11 +126,8 @@ BOOL ClientToScreen(HWND window, LPPOINT point) {
 BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL) {
     std::shared_ptr<ce::MessageQueue> queue;
     {
-        auto& table = ce::WindowTable::get();
-        std::lock_guard lock(table.mutex());
-        ce::WindowEntry* entry = table.find_locked(window);
+        ce::LockedWindow entry(window);
         if (!entry) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         RECT area = rect ? *rect
@@ -154,11 +149,8 @@ BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL) {
 }
 
 BOOL ValidateRect(HWND window, LPCRECT rect) {
-    auto& table = ce::WindowTable::get();
-    std::lock_guard lock(table.mutex());
-    ce::WindowEntry* entry = table.find_locked(window);
+    ce::LockedWindow entry(window);
     if (!entry) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     // The update region is one rectangle: it goes when the validated area covers it.
@@ -173,11 +165,8 @@ BOOL ValidateRect(HWND window, LPCRECT rect) {
 BOOL UpdateWindow(HWND window) {
     bool dirty = false;
     {
-        auto& table = ce::WindowTable::get();
-        std::lock_guard lock(table.mutex());
-        ce::WindowEntry* entry = table.find_locked(window);
+        ce::LockedWindow entry(window);
         if (!entry) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         dirty = entry->update.has_value();

@@ -1,6 +1,7 @@
 #include "ce/core/window_table.h"
 
 #include "ce/core/case_mapping.h"
+#include "ce/core/last_error.h"
 #include "ce/core/message_queue.h"
 #include "ce/core/threads.h"
 #include "ce/device/window_directory.h"
@@ -161,6 +162,15 @@ void WindowTable::republish_locked(const WindowEntry& entry) {
     record.class_name = entry.window_class->name;
     record.title = entry.title;
     WindowDirectory(*entry.published_in).publish(record);
+}
+
+LockedWindow::LockedWindow(HWND window)
+    : table_(WindowTable::get())
+    , lock_(table_.mutex())
+    , entry_(table_.find_locked(window)) {
+    if (!entry_) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    }
 }
 
 bool is_local_window(HWND window) {

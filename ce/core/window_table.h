@@ -88,6 +88,23 @@ private:
     ATOM next_atom_ = 0xC000;
 };
 
+// The table's lock, held for one window of this process while the object lives. When the window
+// is not in the table, the object is false and the last error is ERROR_INVALID_WINDOW_HANDLE.
+class LockedWindow {
+public:
+    explicit LockedWindow(HWND window);
+
+    explicit operator bool() const { return entry_ != nullptr; }
+    WindowEntry* operator->() const { return entry_; }
+    WindowEntry& operator*() const { return *entry_; }
+    WindowTable& table() const { return table_; }
+
+private:
+    WindowTable& table_;
+    std::lock_guard<std::mutex> lock_;
+    WindowEntry* entry_;
+};
+
 // A window of this process: one in the table (a child made by fork has its parent's windows).
 bool is_local_window(HWND window);
 DWORD current_thread_id();

@@ -1,19 +1,12 @@
 #include "ce/display/screenshot.h"
 
+#include "ce/core/png_file.h"
+
 #include <unistd.h>
 
 #include <string>
 #include <system_error>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace ce {
 
@@ -39,7 +32,7 @@ bool write_rgb565_png(const std::filesystem::path& file, int width, int height, 
     }
     std::filesystem::path temporary = file;
     temporary += ".part" + std::to_string(::getpid());
-    if (stbi_write_png(temporary.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
+    if (!write_png_file(temporary, width, height, 3, rgb.data())) {
         std::error_code error;
         std::filesystem::remove(temporary, error);
         return false;

@@ -1,6 +1,7 @@
 #include "ce/core/last_error.h"
 #include "ce/core/messages.h"
 #include "ce/core/window.h"
+#include "ce/core/window_enable.h"
 #include "ce/core/window_geometry.h"
 
 #include "tests/support/scratch_device.h"
@@ -9,7 +10,9 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -232,6 +235,40 @@ TEST_F(WindowTest, GeometryOfNestedWindows) {
     EXPECT_EQ(rect.right, 480);
     EXPECT_EQ(rect.bottom, 200);
     DestroyWindow(top);
+}
+
+// Each call that changes or reads one window fails on a destroyed one with the invalid-window
+// error, sends nothing and leaves no lock held behind (the next case would hang).
+TEST_F(WindowTest, CallsOnADestroyedWindowFailWithTheInvalidWindowError) {
+    HWND gone = make_window(u"TestRecording", u"Gone", 0);
+    ASSERT_TRUE(DestroyWindow(gone));
+    RECT rect{};
+    const std::vector<std::pair<const char*, std::function<BOOL()>>> calls = {
+        {"ShowWindow", [&] { return ShowWindow(gone, SW_SHOW); }},
+        {"EnableWindow", [&] { return EnableWindow(gone, FALSE); }},
+        {"IsWindowEnabled", [&] { return IsWindowEnabled(gone); }},
+        {"MoveWindow", [&] { return MoveWindow(gone, 1, 2, 3, 4, TRUE); }},
+        {"GetClientRect", [&] { return GetClientRect(gone, &rect); }},
+        {"InvalidateRect", [&] { return InvalidateRect(gone, nullptr, TRUE); }},
+        {"ValidateRect", [&] { return ValidateRect(gone, nullptr); }},
+        {"UpdateWindow", [&] { return UpdateWindow(gone); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        received.clear();
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(call());
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+        EXPECT_TRUE(received.empty());
+    }
+
+    // A live window with no rectangle to fill fails the same way.
+    HWND live = make_window(u"TestRecording", u"Live", 0);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(GetClientRect(live, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_TRUE(GetClientRect(live, &rect));
+    DestroyWindow(live);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "ce/device/device_root.h"
 
+#include <mqueue.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -16,8 +18,8 @@ ScratchDevice::ScratchDevice() {
         throw std::runtime_error("cannot make a scratch device root");
     }
     root_ = pattern;
-    for (const char* folder : {"Program Files/Hearthpane", "Windows/Start Menu/Programs",
-                               "My Documents", "Temp"}) {
+    for (const char* folder :
+         {"Program Files/Hearthpane", "Windows/Start Menu/Programs", "My Documents", "Temp"}) {
         std::filesystem::create_directories(root_ / folder);
     }
     ::setenv("CE_ROOT", root_.c_str(), 1);
@@ -26,6 +28,17 @@ ScratchDevice::ScratchDevice() {
 ScratchDevice::~ScratchDevice() {
     std::error_code error;
     if (auto runtime = ce::runtime_dir()) {
+        // A queue outlives a reader that was killed; each queue's lock file names it, and the
+        // host keeps only so many.
+        const std::string prefix = "queue-";
+        for (const auto& entry : std::filesystem::directory_iterator(*runtime, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(prefix)) {
+                const std::string queue =
+                    "/" + runtime->filename().string() + "-" + name.substr(prefix.size());
+                ::mq_unlink(queue.c_str());
+            }
+        }
         std::filesystem::remove_all(*runtime, error);
     }
     if (previous_root_) {

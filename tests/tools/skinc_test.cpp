@@ -1,5 +1,6 @@
 // The skin compiler as a program: sources and art compiled, dumped back and compared, the BMPs'
 // pixels, the format's limits and the errors that name where they are.
+#include "ce/core/png_file.h"
 #include "tests/support/skin_file_builder.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 extern char** environ;
 
@@ -60,7 +54,7 @@ void write_png(const fs::path& file, int width, int height,
                     {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
                      static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 24)});
     }
-    ASSERT_NE(stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4), 0);
+    ASSERT_TRUE(ce::write_png_file(file, width, height, 4, rgba.data()));
 }
 
 class SkincTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 // writes Windows/outres.dll/icon/{10000,10001,10002}.png (contacts, tasks, calendar),
 // Windows/ceshell.dll/icon/1.png (the default application icon) and
 // Windows/standin.exe.res/icon/100.png (the stand-in program's own icon).
+#include "ce/core/png_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,15 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -57,7 +50,7 @@ public:
 
     bool save(const std::filesystem::path& file) const {
         std::filesystem::create_directories(file.parent_path());
-        return stbi_write_png(file.c_str(), side, side, 4, pixels_.data(), side * 4) != 0;
+        return ce::write_png_file(file, side, side, 4, pixels_.data());
     }
 
 private:

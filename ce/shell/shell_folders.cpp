@@ -1,4 +1,4 @@
-#include "ce/shell/special_folders.h"
+#include "ce/shell/shell_folders.h"
 
 #include "ce/core/com_memory.h"
 #include "ce/core/last_error.h"

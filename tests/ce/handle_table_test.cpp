@@ -1,0 +1,38 @@
+#include "ce/core/handle_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+struct Thing {
+    int value = 0;
+};
+
+TEST(HandleTable, HandlesStartAboveTheBaseAndAreNeverReused) {
+    ce::HandleTable<Thing> table(0x1000);
+    void* first = table.insert(std::make_shared<Thing>(Thing{1}));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first), 0x1004u);
+    ASSERT_NE(table.remove(first), nullptr);
+    void* second = table.insert(std::make_shared<Thing>(Thing{2}));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(table.lookup(first), nullptr); // a stale handle stays refused
+    EXPECT_EQ(table.lookup(second)->value, 2);
+}
+
+TEST(HandleTable, RemoveHandsTheObjectBackOnceAndSizeCountsOpenHandles) {
+    ce::HandleTable<Thing> table(0x2000);
+    auto thing = std::make_shared<Thing>(Thing{7});
+    void* handle = table.insert(thing);
+    table.insert(std::make_shared<Thing>());
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.remove(handle), thing);
+    EXPECT_EQ(table.remove(handle), nullptr);
+    EXPECT_EQ(table.remove(nullptr), nullptr);
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(thing.use_count(), 1); // the table holds it no longer
+}
+
+} // namespace
