@@ -30,6 +30,12 @@ void fill_rect(ce::Surface* surface, int x, int y, int width, int height, const 
     if (span <= 0 || rows <= 0) {
         return;
     }
+    // Whole rows without padding lie end to end: one span covers them all.
+    if (static_cast<long long>(span) * 2 == surface->pitch()) {
+        std::uint16_t* first = surface->row(y0);
+        op.apply(first, first + static_cast<std::ptrdiff_t>(span) * rows);
+        return;
+    }
     for (int row = y0; row < y0 + rows; ++row) {
         std::uint16_t* first = surface->row(row) + x0;
         op.apply(first, first + span);

@@ -53,6 +53,22 @@ TEST(FillRect, FillsTheRectangleCutByClipAndSurface) {
     }
 }
 
+TEST(FillRect, WholeRowsWithoutPaddingAreFilledAsOneSpan) {
+    // Width 8 has no row padding, so full-width rows lie end to end; 0xFFFF takes the byte fill.
+    for (const std::uint16_t colour : {std::uint16_t{0x1234}, std::uint16_t{0xFFFF}}) {
+        SCOPED_TRACE(colour);
+        auto surface = pattern_surface(8, 5);
+        ASSERT_EQ(surface->pitch(), 16);
+        fill_rect(surface.get(), -3, 1, 20, 3, {0, 0, 8, 5}, SolidFillOp(colour));
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                ASSERT_EQ(pixel_at(*surface, x, y), y >= 1 && y < 4 ? colour : pattern_pixel(x, y))
+                    << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(FillRect, WithoutASurfaceDoesNothing) {
     fill_rect(nullptr, 0, 0, 5, 5, {0, 0, 5, 5}, SolidFillOp(0));
 }
