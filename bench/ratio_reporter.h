@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Registers a benchmark that runs `draw` over repetitions in real time, as the reporter expects.
+void measure(const std::string& name, std::function<void()> draw);
+
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     // Prints the table at the end of the run, reading the times through ratio().

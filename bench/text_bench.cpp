@@ -107,20 +107,6 @@ std::vector<Comparison>& comparisons() {
     return list;
 }
 
-void measure(const std::string& name, std::function<void()> draw) {
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [draw](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         draw();
-                                         benchmark::ClobberMemory();
-                                     }
-                                 })
-        ->UseRealTime()
-        ->MinTime(0.1)
-        ->Repetitions(7)
-        ->Unit(benchmark::kMicrosecond);
-}
-
 void register_all() {
     Scene& s = scene();
     measure("draw_text 50 labels", [&s] {

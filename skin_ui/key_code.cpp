@@ -7,6 +7,24 @@
 
 namespace {
 
+// The one-character names of the letter and digit keys, each with its terminator.
+constexpr char letters_and_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr auto single_character_names = [] {
+    std::array<std::array<char, 2>, sizeof letters_and_digits - 1> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        made[i] = {letters_and_digits[i], '\0'};
+    }
+    return made;
+}();
+
+constexpr const char* letter_name(int index) {
+    return single_character_names[static_cast<std::size_t>(index)].data();
+}
+
+constexpr const char* digit_name(int index) {
+    return single_character_names[static_cast<std::size_t>(26 + index)].data();
+}
+
 constexpr std::array<KeyName, 66> names{{
     {KeyCode::None, "None"},
     {KeyCode::Shift, "Shift"},
@@ -28,42 +46,42 @@ constexpr std::array<KeyName, 66> names{{
     {KeyCode::PageUp, "PageUp"},
     {KeyCode::Tab, "Tab"},
     {KeyCode::ContextMenu, "ContextMenu"},
-    {letter_key(0), "A"},
-    {letter_key(1), "B"},
-    {letter_key(2), "C"},
-    {letter_key(3), "D"},
-    {letter_key(4), "E"},
-    {letter_key(5), "F"},
-    {letter_key(6), "G"},
-    {letter_key(7), "H"},
-    {letter_key(8), "I"},
-    {letter_key(9), "J"},
-    {letter_key(10), "K"},
-    {letter_key(11), "L"},
-    {letter_key(12), "M"},
-    {letter_key(13), "N"},
-    {letter_key(14), "O"},
-    {letter_key(15), "P"},
-    {letter_key(16), "Q"},
-    {letter_key(17), "R"},
-    {letter_key(18), "S"},
-    {letter_key(19), "T"},
-    {letter_key(20), "U"},
-    {letter_key(21), "V"},
-    {letter_key(22), "W"},
-    {letter_key(23), "X"},
-    {letter_key(24), "Y"},
-    {letter_key(25), "Z"},
-    {digit_key(0), "0"},
-    {digit_key(1), "1"},
-    {digit_key(2), "2"},
-    {digit_key(3), "3"},
-    {digit_key(4), "4"},
-    {digit_key(5), "5"},
-    {digit_key(6), "6"},
-    {digit_key(7), "7"},
-    {digit_key(8), "8"},
-    {digit_key(9), "9"},
+    {letter_key(0), letter_name(0)},
+    {letter_key(1), letter_name(1)},
+    {letter_key(2), letter_name(2)},
+    {letter_key(3), letter_name(3)},
+    {letter_key(4), letter_name(4)},
+    {letter_key(5), letter_name(5)},
+    {letter_key(6), letter_name(6)},
+    {letter_key(7), letter_name(7)},
+    {letter_key(8), letter_name(8)},
+    {letter_key(9), letter_name(9)},
+    {letter_key(10), letter_name(10)},
+    {letter_key(11), letter_name(11)},
+    {letter_key(12), letter_name(12)},
+    {letter_key(13), letter_name(13)},
+    {letter_key(14), letter_name(14)},
+    {letter_key(15), letter_name(15)},
+    {letter_key(16), letter_name(16)},
+    {letter_key(17), letter_name(17)},
+    {letter_key(18), letter_name(18)},
+    {letter_key(19), letter_name(19)},
+    {letter_key(20), letter_name(20)},
+    {letter_key(21), letter_name(21)},
+    {letter_key(22), letter_name(22)},
+    {letter_key(23), letter_name(23)},
+    {letter_key(24), letter_name(24)},
+    {letter_key(25), letter_name(25)},
+    {digit_key(0), digit_name(0)},
+    {digit_key(1), digit_name(1)},
+    {digit_key(2), digit_name(2)},
+    {digit_key(3), digit_name(3)},
+    {digit_key(4), digit_name(4)},
+    {digit_key(5), digit_name(5)},
+    {digit_key(6), digit_name(6)},
+    {digit_key(7), digit_name(7)},
+    {digit_key(8), digit_name(8)},
+    {digit_key(9), digit_name(9)},
     {KeyCode::CallMake, "CALL_MAKE"},
     {KeyCode::CallEnd, "CALL_END"},
     {KeyCode::Star, "*"},
