@@ -2,6 +2,7 @@
 // the nearest pixman and SDL equivalents, all measured in this run. Only ratios are printed: the
 // baseline's time divided by ours, so 1.0x is as fast as the baseline and more is faster.
 #include "ce/display/memory_surface.h"
+#include "interleaved_runs.h"
 #include "ratio_reporter.h"
 #include "skin_ui/add_row_op.h"
 #include "skin_ui/copy_row_op.h"
@@ -24,6 +25,9 @@
 #include <vector>
 
 namespace {
+
+// Each benchmark runs once per round, all of them in turn.
+constexpr int rounds = 15;
 
 constexpr int width = 480;
 constexpr int height = 640;
@@ -130,38 +134,39 @@ std::vector<Comparison>& comparisons() {
 }
 
 void register_all() {
+    InterleavedRuns runs;
     Pictures& p = pictures();
     ce::MemorySurface* destination = p.destination.get();
 
     // Solid fill.
-    measure("fill_rect SolidFillOp",
-            [=] { fill_rect(destination, 0, 0, width, height, whole, SolidFillOp(0x1234)); });
-    measure("memset", [&p] { std::memset(p.destination->pixels(), 0x12, p.bytes()); });
-    measure("pixman_fill", [&p] {
+    runs.add("fill_rect SolidFillOp",
+             [=] { fill_rect(destination, 0, 0, width, height, whole, SolidFillOp(0x1234)); });
+    runs.add("memset", [&p] { std::memset(p.destination->pixels(), 0x12, p.bytes()); });
+    runs.add("pixman_fill", [&p] {
         pixman_fill(reinterpret_cast<std::uint32_t*>(p.destination->pixels()),
                     p.destination->pitch() / 4, 16, 0, 0, width, height, 0x1234);
     });
-    measure("SDL_FillRect", [&p] { SDL_FillRect(p.sdl_destination, nullptr, 0x1234); });
+    runs.add("SDL_FillRect", [&p] { SDL_FillRect(p.sdl_destination, nullptr, 0x1234); });
     comparisons().push_back({"fill", "fill_rect SolidFillOp", "memset", 0.7});
     comparisons().push_back({"fill", "fill_rect SolidFillOp", "pixman_fill", 1.0});
     comparisons().push_back({"fill", "fill_rect SolidFillOp", "SDL_FillRect", 1.0});
 
     // Plain copy.
-    measure("blit CopyRowOp", [=, &p] {
+    runs.add("blit CopyRowOp", [=, &p] {
         blit(destination, 0, 0, width, height, p.opaque.get(), 0, 0, whole, CopyRowOp());
     });
-    measure("memcpy",
-            [&p] { std::memcpy(p.destination->pixels(), p.opaque->pixels(), p.bytes()); });
-    measure("pixman_blt", [&p] {
+    runs.add("memcpy",
+             [&p] { std::memcpy(p.destination->pixels(), p.opaque->pixels(), p.bytes()); });
+    runs.add("pixman_blt", [&p] {
         pixman_blt(reinterpret_cast<std::uint32_t*>(p.opaque->pixels()),
                    reinterpret_cast<std::uint32_t*>(p.destination->pixels()), p.opaque->pitch() / 4,
                    p.destination->pitch() / 4, 16, 16, 0, 0, 0, 0, width, height);
     });
-    measure("pixman SRC composite", [&p] {
+    runs.add("pixman SRC composite", [&p] {
         pixman_image_composite32(PIXMAN_OP_SRC, p.pixman_opaque, nullptr, p.pixman_destination, 0,
                                  0, 0, 0, 0, 0, width, height);
     });
-    measure("SDL_BlitSurface", [&p] {
+    runs.add("SDL_BlitSurface", [&p] {
         SDL_Rect to = {0, 0, width, height};
         SDL_BlitSurface(p.sdl_opaque, nullptr, p.sdl_destination, &to);
     });
@@ -171,10 +176,10 @@ void register_all() {
     comparisons().push_back({"copy", "blit CopyRowOp", "SDL_BlitSurface", 1.0});
 
     // Copy with the key colour.
-    measure("blit KeyRowOp", [=, &p] {
+    runs.add("blit KeyRowOp", [=, &p] {
         blit(destination, 0, 0, width, height, p.keyed.get(), 0, 0, whole, KeyRowOp());
     });
-    measure("SDL_BlitSurface colour key", [&p] {
+    runs.add("SDL_BlitSurface colour key", [&p] {
         SDL_Rect to = {0, 0, width, height};
         SDL_BlitSurface(p.sdl_keyed, nullptr, p.sdl_destination, &to);
     });
@@ -182,10 +187,10 @@ void register_all() {
     comparisons().push_back({"key", "blit KeyRowOp", "memcpy", 0.0});
 
     // Source plus half the destination.
-    measure("blit AddHalfRowOp", [=, &p] {
+    runs.add("blit AddHalfRowOp", [=, &p] {
         blit(destination, 0, 0, width, height, p.opaque.get(), 0, 0, whole, AddHalfRowOp());
     });
-    measure("SDL_BlitSurface alpha 128", [&p] {
+    runs.add("SDL_BlitSurface alpha 128", [&p] {
         SDL_SetSurfaceBlendMode(p.sdl_opaque, SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceAlphaMod(p.sdl_opaque, 128);
         SDL_Rect to = {0, 0, width, height};
@@ -193,11 +198,11 @@ void register_all() {
         SDL_SetSurfaceAlphaMod(p.sdl_opaque, 255);
         SDL_SetSurfaceBlendMode(p.sdl_opaque, SDL_BLENDMODE_NONE);
     });
-    measure("pixman ADD composite", [&p] {
+    runs.add("pixman ADD composite", [&p] {
         pixman_image_composite32(PIXMAN_OP_ADD, p.pixman_opaque, nullptr, p.pixman_destination, 0,
                                  0, 0, 0, 0, 0, width, height);
     });
-    measure("pixman OVER composite, mask 50%", [&p] {
+    runs.add("pixman OVER composite, mask 50%", [&p] {
         pixman_image_composite32(PIXMAN_OP_OVER, p.pixman_opaque, p.pixman_half_alpha,
                                  p.pixman_destination, 0, 0, 0, 0, 0, 0, width, height);
     });
@@ -208,15 +213,15 @@ void register_all() {
     comparisons().push_back({"add half", "blit AddHalfRowOp", "memcpy", 0.0});
 
     // Stretch to double size.
-    measure("stretch_blit CopyRowOp x2", [=, &p] {
+    runs.add("stretch_blit CopyRowOp x2", [=, &p] {
         stretch_blit(destination, 0, 0, width, height, p.half_size.get(), 0, 0, width / 2,
                      height / 2, whole, CopyRowOp());
     });
-    measure("SDL_BlitScaled", [&p] {
+    runs.add("SDL_BlitScaled", [&p] {
         SDL_Rect to = {0, 0, width, height};
         SDL_BlitScaled(p.sdl_half_size, nullptr, p.sdl_destination, &to);
     });
-    measure("pixman SRC composite, nearest x2", [&p] {
+    runs.add("pixman SRC composite, nearest x2", [&p] {
         pixman_image_composite32(PIXMAN_OP_SRC, p.pixman_half_size, nullptr, p.pixman_destination,
                                  0, 0, 0, 0, 0, 0, width, height);
     });
@@ -226,13 +231,13 @@ void register_all() {
     comparisons().push_back({"stretch x2", "stretch_blit CopyRowOp x2", "memcpy", 0.0});
 
     // Dim to half.
-    measure("fill_rect DimOp(128)",
-            [=] { fill_rect(destination, 0, 0, width, height, whole, DimOp(128)); });
-    measure("pixman OVER solid 50% black", [&p] {
+    runs.add("fill_rect DimOp(128)",
+             [=] { fill_rect(destination, 0, 0, width, height, whole, DimOp(128)); });
+    runs.add("pixman OVER solid 50% black", [&p] {
         pixman_image_composite32(PIXMAN_OP_OVER, p.pixman_half_black, nullptr, p.pixman_destination,
                                  0, 0, 0, 0, 0, 0, width, height);
     });
-    measure("SDL_BlitSurface black, alpha 128", [&p] {
+    runs.add("SDL_BlitSurface black, alpha 128", [&p] {
         SDL_Rect to = {0, 0, width, height};
         SDL_BlitSurface(p.sdl_black, nullptr, p.sdl_destination, &to);
     });
@@ -240,6 +245,7 @@ void register_all() {
     comparisons().push_back(
         {"dim", "fill_rect DimOp(128)", "SDL_BlitSurface black, alpha 128", 1.0});
     comparisons().push_back({"dim", "fill_rect DimOp(128)", "memcpy", 0.0});
+    runs.register_rounds(rounds);
 }
 
 // The ratios, one line per comparison.

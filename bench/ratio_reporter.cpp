@@ -45,17 +45,3 @@ std::optional<double> RatioReporter::ratio(const std::string& ours,
     }
     return baseline_time->second / our_time->second;
 }
-
-void measure(const std::string& name, std::function<void()> draw) {
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [draw](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         draw();
-                                         benchmark::ClobberMemory();
-                                     }
-                                 })
-        ->UseRealTime()
-        ->MinTime(0.1)
-        ->Repetitions(7)
-        ->Unit(benchmark::kMicrosecond);
-}

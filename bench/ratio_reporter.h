@@ -1,5 +1,5 @@
 // A benchmark reporter that prints nothing while the benchmarks run: it keeps each benchmark's
-// best time per iteration over its repetitions, and at the end prints the table its owner lays out
+// best time per iteration over all its runs, and at the end prints the table its owner lays out
 // from those times, followed by the benchmarks that failed.
 #pragma once
 
@@ -10,9 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// Registers a benchmark that runs `draw` over repetitions in real time, as the reporter expects.
-void measure(const std::string& name, std::function<void()> draw);
 
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:

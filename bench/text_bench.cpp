@@ -4,6 +4,7 @@
 // floor of drawing through the text surface). Only ratios are printed: the baseline's time divided
 // by ours, so above 1.0x is faster than the baseline.
 #include "ce/display/memory_surface.h"
+#include "interleaved_runs.h"
 #include "ratio_reporter.h"
 #include "skin_ui/font_ref.h"
 #include "skin_ui/render_surface.h"
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// Each benchmark runs once per round, all of them in turn.
+constexpr int rounds = 15;
 
 constexpr char pinned_font[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int width = 480;
@@ -108,21 +112,22 @@ std::vector<Comparison>& comparisons() {
 }
 
 void register_all() {
+    InterleavedRuns runs;
     Scene& s = scene();
-    measure("draw_text 50 labels", [&s] {
+    runs.add("draw_text 50 labels", [&s] {
         for (const Label& label : s.labels) {
             s.font.draw_text(s.view, 255, 255, 255, label.text, label.position, label_size, 1, 1,
                              true);
         }
     });
-    measure("FreeType render 50 labels", [&s] {
+    runs.add("FreeType render 50 labels", [&s] {
         for (const Label& label : s.labels) {
             freetype_label(s, label);
         }
     });
     // Each label box copied out and back, as the text surface does.
     static std::vector<std::uint16_t> box(static_cast<std::size_t>(label_size.x) * label_size.y);
-    measure("memcpy 50 label boxes twice", [&s] {
+    runs.add("memcpy 50 label boxes twice", [&s] {
         for (const Label& label : s.labels) {
             for (int y = 0; y < label_size.y; ++y) {
                 std::uint16_t* row = s.view.surface()->row(label.position.y + y) + label.position.x;
@@ -133,6 +138,7 @@ void register_all() {
     });
     comparisons().push_back({"draw_text 50 labels", "FreeType render 50 labels"});
     comparisons().push_back({"draw_text 50 labels", "memcpy 50 label boxes twice"});
+    runs.register_rounds(rounds);
 }
 
 // The ratios, one line per comparison.

@@ -23,6 +23,7 @@ public:
     void copy_row_wrapped(std::uint16_t* destination, const std::uint16_t* source_row,
                           std::int32_t position, int count, int shift, std::int32_t wrap_start,
                           std::int32_t wrap_end, int source_row_index) const override;
+    bool reads_source_position() const override { return shared_->reads_source_position(); }
     std::unique_ptr<RowOp> clone() const override;
 
     // The shared operation this one applies.

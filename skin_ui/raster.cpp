@@ -67,6 +67,16 @@ void blit(ce::Surface* destination, int x, int y, int width, int height, const c
     if (width <= 0 || height <= 0) {
         return;
     }
+    // Whole rows without padding in both surfaces lie end to end: an operation that does not look
+    // at where its source lies takes them as one row.
+    const long long row_bytes = static_cast<long long>(width) * 2;
+    if (row_bytes == destination->pitch() && row_bytes == source->pitch() &&
+        !op.reads_source_position()) {
+        std::uint16_t* first = destination->row(y);
+        op.copy_row(first, first + static_cast<std::ptrdiff_t>(width) * height,
+                    source->row(source_y), source_y, 0);
+        return;
+    }
     for (int k = 0; k < height; ++k) {
         std::uint16_t* first = destination->row(y + k) + x;
         op.copy_row(first, first + width, source->row(source_y + k) + source_x, source_y + k,

@@ -37,6 +37,10 @@ public:
                                   std::int32_t wrap_start, std::int32_t wrap_end,
                                   int source_row_index) const = 0;
 
+    // False when the loops ignore the source row and column they are told, so that rows lying
+    // end to end in both surfaces may be handed over as one long row.
+    virtual bool reads_source_position() const { return true; }
+
     // A new heap copy with the same state.
     virtual std::unique_ptr<RowOp> clone() const = 0;
 

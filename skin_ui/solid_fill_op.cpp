@@ -1,8 +1,18 @@
 #include "skin_ui/solid_fill_op.h"
 
+#include "skin_ui/avx2_clones.h"
 #include "skin_ui/pixel_pairs.h"
 
 #include <cstring>
+
+namespace {
+
+// Wide stores fill as fast as a byte fill does.
+AVX2_CLONES void fill_pairs(std::uint16_t* first, std::uint16_t* last, std::uint32_t pair) {
+    pixel_pairs::rewrite_span(first, last, [pair](std::uint32_t) { return pair; });
+}
+
+} // namespace
 
 SolidFillOp::SolidFillOp(std::uint16_t colour)
     : colour_(colour)
@@ -17,6 +27,5 @@ void SolidFillOp::apply(std::uint16_t* first, std::uint16_t* last) const {
         std::memset(first, colour_ & 0xFF, static_cast<std::size_t>(last - first) * 2);
         return;
     }
-    const std::uint32_t pair = colour_pair_;
-    pixel_pairs::rewrite_span(first, last, [pair](std::uint32_t) { return pair; });
+    fill_pairs(first, last, colour_pair_);
 }

@@ -2,6 +2,7 @@
 
 #include "skin_ui/copy_row_op.h"
 #include "skin_ui/key_row_op.h"
+#include "skin_ui/row_op.h"
 #include "skin_ui/solid_fill_op.h"
 
 #include "tests/skin_ui/surface_pixels.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -129,6 +133,86 @@ TEST(Blit, GoesThroughTheRowOperation) {
     EXPECT_EQ(pixel_at(*destination, 1, 0), pattern_pixel(1, 0));
     EXPECT_EQ(pixel_at(*destination, 2, 1), pattern_pixel(2, 1, 0x8000));
     EXPECT_EQ(pixel_at(*destination, 3, 1), pattern_pixel(3, 1));
+}
+
+// Copies like CopyRowOp and records each copy_row call: its length and the source position told.
+class RecordingCopyOp final : public RowOp {
+public:
+    struct Call {
+        std::ptrdiff_t count;
+        int source_row;
+        int source_column;
+        bool operator==(const Call&) const = default;
+    };
+
+    explicit RecordingCopyOp(bool reads_position)
+        : reads_position_(reads_position) {}
+
+    void copy_row(std::uint16_t* first, std::uint16_t* last, const std::uint16_t* source,
+                  int source_row, int source_column) const override {
+        calls.push_back({last - first, source_row, source_column});
+        std::copy(source, source + (last - first), first);
+    }
+    void copy_row_stepped(std::uint16_t*, std::uint16_t*, const std::uint16_t*, std::int32_t,
+                          std::int32_t, int) const override {}
+    void copy_row_shifted(std::uint16_t*, const std::uint16_t*, std::int32_t, int, int,
+                          int) const override {}
+    void copy_row_wrapped(std::uint16_t*, const std::uint16_t*, std::int32_t, int, int,
+                          std::int32_t, std::int32_t, int) const override {}
+    bool reads_source_position() const override { return reads_position_; }
+    std::unique_ptr<RowOp> clone() const override {
+        return std::make_unique<RecordingCopyOp>(*this);
+    }
+
+    mutable std::vector<Call> calls;
+
+private:
+    bool reads_position_;
+};
+
+// Width 8 has no row padding: rows of both surfaces lie end to end.
+TEST(Blit, WholeUnpaddedRowsGoAsOneRowUnlessTheOperationReadsPositions) {
+    using Call = RecordingCopyOp::Call;
+    for (const bool reads_position : {false, true}) {
+        SCOPED_TRACE(reads_position);
+        auto destination = pattern_surface(8, 6);
+        auto source = pattern_surface(8, 6, 0x8000);
+        const RecordingCopyOp op(reads_position);
+        blit(destination.get(), 0, 2, 8, 9, source.get(), 0, 1, {0, 0, 8, 6}, op);
+        const std::vector<Call> expected_calls =
+            reads_position ? std::vector<Call>{{8, 1, 0}, {8, 2, 0}, {8, 3, 0}, {8, 4, 0}}
+                           : std::vector<Call>{{32, 1, 0}};
+        EXPECT_EQ(op.calls, expected_calls);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                ASSERT_EQ(pixel_at(*destination, x, y),
+                          y >= 2 ? pattern_pixel(x, y - 1, 0x8000) : pattern_pixel(x, y))
+                    << x << ", " << y;
+            }
+        }
+    }
+    // Part of a row, or a padded source, keeps row by row.
+    auto destination = pattern_surface(8, 4);
+    auto padded = pattern_surface(9, 4);
+    const RecordingCopyOp op(false);
+    blit(destination.get(), 0, 0, 8, 4, padded.get(), 0, 0, {0, 0, 8, 4}, op);
+    blit(destination.get(), 1, 0, 7, 2, destination.get(), 0, 2, {0, 0, 8, 4}, op);
+    EXPECT_EQ(op.calls.size(), 6u);
+}
+
+// A surface drawn one row down onto itself gives what drawing it row by row from the top gives,
+// whether its rows go one by one or as one.
+TEST(Blit, OntoItselfOneRowDownRepeatsTheFirstRow) {
+    for (const int width : {7, 8}) {
+        SCOPED_TRACE(width);
+        auto surface = pattern_surface(width, 5);
+        blit(surface.get(), 0, 1, width, 4, surface.get(), 0, 0, {0, 0, width, 5}, CopyRowOp());
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < width; ++x) {
+                ASSERT_EQ(pixel_at(*surface, x, y), pattern_pixel(x, 0)) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(Blit, WithoutDestinationOrSourceDoesNothing) {

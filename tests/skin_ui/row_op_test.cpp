@@ -173,12 +173,13 @@ TEST_P(RowOpRules, EveryLoopAppliesTheRuleToEverySourcePixel) {
 }
 
 // Short rows at every offset of destination and source, so that the block loop's tails and
-// unaligned starts are all taken, with mixed destination content.
+// unaligned starts are all taken (eight destination offsets: every pixel alignment within 16
+// bytes), with mixed destination content.
 TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
     const OpCase& op_case = GetParam();
     const std::unique_ptr<RowOp> op = op_case.make();
-    std::vector<Pixel> source(80);
-    std::vector<Pixel> start(80);
+    std::vector<Pixel> source(96);
+    std::vector<Pixel> start(96);
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245 + 12345;
@@ -188,9 +189,9 @@ TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
         source[i] = i % 7 == 0 ? 0xF81F : next();
         start[i] = i % 11 == 0 ? source[i] : next();
     }
-    for (int destination_offset = 0; destination_offset < 4; ++destination_offset) {
+    for (int destination_offset = 0; destination_offset < 8; ++destination_offset) {
         for (int source_offset = 0; source_offset < 4; ++source_offset) {
-            for (int length = 1; length <= 40; ++length) {
+            for (int length = 1; length <= 80; ++length) {
                 std::vector<Pixel> row = start;
                 std::vector<Pixel> expected = start;
                 for (int i = 0; i < length; ++i) {
