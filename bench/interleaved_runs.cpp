@@ -6,7 +6,7 @@ void InterleavedRuns::add(std::string name, std::function<void()> draw) {
     runs_.emplace_back(std::move(name), std::move(draw));
 }
 
-void InterleavedRuns::register_rounds(int rounds) const {
+void InterleavedRuns::register_rounds() const {
     for (int round = 0; round < rounds; ++round) {
         for (const auto& [name, draw] : runs_) {
             benchmark::RegisterBenchmark(name.c_str(),

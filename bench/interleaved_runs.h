@@ -13,8 +13,11 @@ public:
     // A benchmark that times `draw` in real time.
     void add(std::string name, std::function<void()> draw);
 
-    // Registers every benchmark `rounds` times, round after round.
-    void register_rounds(int rounds) const;
+    // Registers every benchmark once per round, round after round.
+    void register_rounds() const;
+
+    // Enough rounds for each benchmark to meet a quiet moment of the machine.
+    static constexpr int rounds = 15;
 
 private:
     std::vector<std::pair<std::string, std::function<void()>>> runs_;

@@ -26,9 +26,6 @@
 
 namespace {
 
-// Each benchmark runs once per round, all of them in turn.
-constexpr int rounds = 15;
-
 constexpr int width = 480;
 constexpr int height = 640;
 constexpr ClipRect whole = {0, 0, width, height};
@@ -245,7 +242,7 @@ void register_all() {
     comparisons().push_back(
         {"dim", "fill_rect DimOp(128)", "SDL_BlitSurface black, alpha 128", 1.0});
     comparisons().push_back({"dim", "fill_rect DimOp(128)", "memcpy", 0.0});
-    runs.register_rounds(rounds);
+    runs.register_rounds();
 }
 
 // The ratios, one line per comparison.

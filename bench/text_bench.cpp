@@ -24,9 +24,6 @@
 
 namespace {
 
-// Each benchmark runs once per round, all of them in turn.
-constexpr int rounds = 15;
-
 constexpr char pinned_font[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int width = 480;
 constexpr int height = 640;
@@ -138,7 +135,7 @@ void register_all() {
     });
     comparisons().push_back({"draw_text 50 labels", "FreeType render 50 labels"});
     comparisons().push_back({"draw_text 50 labels", "memcpy 50 label boxes twice"});
-    runs.register_rounds(rounds);
+    runs.register_rounds();
 }
 
 // The ratios, one line per comparison.
