@@ -4,12 +4,12 @@
 #include "ce/display/memory_surface.h"
 #include "interleaved_runs.h"
 #include "ratio_reporter.h"
-#include "skin_ui/add_row_op.h"
-#include "skin_ui/copy_row_op.h"
-#include "skin_ui/dim_op.h"
-#include "skin_ui/key_row_op.h"
-#include "skin_ui/raster.h"
-#include "skin_ui/solid_fill_op.h"
+#include "skin_ui/raster/add_row_op.h"
+#include "skin_ui/raster/copy_row_op.h"
+#include "skin_ui/raster/dim_op.h"
+#include "skin_ui/raster/key_row_op.h"
+#include "skin_ui/raster/raster.h"
+#include "skin_ui/raster/solid_fill_op.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

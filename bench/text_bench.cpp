@@ -6,8 +6,8 @@
 #include "ce/display/memory_surface.h"
 #include "interleaved_runs.h"
 #include "ratio_reporter.h"
-#include "skin_ui/font_ref.h"
-#include "skin_ui/render_surface.h"
+#include "skin_ui/raster/render_surface.h"
+#include "skin_ui/text/font_ref.h"
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>

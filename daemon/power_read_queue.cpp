@@ -1,7 +1,7 @@
 #include "daemon/power_read_queue.h"
 
-#include "ce/core/msg_queue.h"
-#include "ce/core/power.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/kernel/power.h"
 #include "daemon/queue_message.h"
 #include "platform/log.h"
 

@@ -3,7 +3,7 @@
 // MESSAGE_RUNLOCK (unattended), anything else as 0.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 #include "daemon/read_queue.h"
 
 #include <memory>

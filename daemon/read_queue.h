@@ -1,8 +1,8 @@
 // The read end of a point-to-point message queue. Subclasses say how a message becomes a code.
 #pragma once
 
-#include "ce/core/msg_queue.h"
-#include "ce/core/win_types.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/kernel/win_types.h"
 #include "platform/queue_handle.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "daemon/task_closer.h"
 
-#include "ce/core/window.h"
+#include "ce/user/window.h"
 
 void TaskCloser::close_foreground() {
     tasks_.load();

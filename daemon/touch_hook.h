@@ -7,7 +7,7 @@
 // process-wide; a TouchHook object only installs the hook and removes it again.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 class TouchHook {
 public:

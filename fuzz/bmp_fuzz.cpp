@@ -2,7 +2,7 @@
 #include "ce/display/memory_surface.h"
 #include "platform/byte_buffer.h"
 #include "platform/memory_input_stream.h"
-#include "skin_ui/bmp_reader.h"
+#include "skin_ui/picture/bmp_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "platform/memory_input_stream.h"
 #include "platform/text_file.h"
 #include "platform/wide_text.h"
-#include "skin_ui/language_table.h"
+#include "skin_ui/skin/language_table.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // load must succeed exactly when the file passes its check, and a loaded skin must answer every
 // lookup of every element it holds, reached through the search tree and the child lists.
 #include "platform/point.h"
-#include "skin_ui/properties.h"
-#include "skin_ui/skin_file.h"
+#include "skin_ui/skin/properties.h"
+#include "skin_ui/skin/skin_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "model/handle_holder.h"
 
-#include "ce/core/kernel_object.h"
+#include "ce/kernel/kernel_object.h"
 
 #include <utility>
 

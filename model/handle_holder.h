@@ -1,7 +1,7 @@
 // A scoped owner of a kernel handle.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 class HandleHolder {
 public:

@@ -1,12 +1,12 @@
 #include "model/task_list.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/messages.h"
-#include "ce/core/module.h"
-#include "ce/core/process.h"
-#include "ce/core/process_handle.h"
-#include "ce/core/resource_module.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/module.h"
+#include "ce/kernel/process.h"
+#include "ce/kernel/process_handle.h"
+#include "ce/kernel/resource_module.h"
 #include "ce/shell/file_info.h"
+#include "ce/user/messages.h"
 #include "platform/log.h"
 #include "platform/wide_text.h"
 

@@ -4,8 +4,8 @@
 // gesture each keep one.
 #pragma once
 
-#include "ce/core/icon.h"
-#include "ce/core/window.h"
+#include "ce/gdi/icon.h"
+#include "ce/user/window.h"
 #include "model/handle_holder.h"
 
 #include <cstddef>

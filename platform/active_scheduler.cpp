@@ -1,6 +1,6 @@
 #include "platform/active_scheduler.h"
 
-#include "ce/core/time.h"
+#include "ce/locale/time.h"
 #include "platform/active_object.h"
 #include "platform/critical_section.h"
 #include "platform/fatal_error.h"

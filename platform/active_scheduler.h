@@ -3,8 +3,8 @@
 // once; active objects and timers find it through CActiveScheduler::instance.
 #pragma once
 
-#include "ce/core/messages.h"
-#include "ce/core/window.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include <memory>
 #include <string_view>

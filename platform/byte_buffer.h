@@ -5,7 +5,7 @@
 // one thread at a time.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <memory>
 

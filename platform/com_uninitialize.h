@@ -3,7 +3,7 @@
 // S_FALSE both count and must be undone; a failure must not be).
 #pragma once
 
-#include "ce/core/com.h"
+#include "ce/com/com.h"
 
 class com_uninitialize {
 public:

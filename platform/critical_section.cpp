@@ -1,6 +1,6 @@
 #include "platform/critical_section.h"
 
-#include "ce/core/critical_section.h"
+#include "ce/kernel/critical_section.h"
 
 void CriticalSection::Deleter::operator()(CRITICAL_SECTION* section) const {
     DeleteCriticalSection(section);

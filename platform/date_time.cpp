@@ -1,7 +1,7 @@
 #include "platform/date_time.h"
 
-#include "ce/core/locale.h"
-#include "ce/core/time.h"
+#include "ce/locale/locale.h"
+#include "ce/locale/time.h"
 #include "platform/number_text.h"
 #include "platform/wide_text.h"
 

@@ -2,7 +2,7 @@
 // by convention in local time, with the locale's texts for it.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "platform/directory_walk.h"
 
-#include "ce/core/file_attributes.h"
-#include "ce/core/file_find.h"
-#include "ce/core/storage_cards.h"
+#include "ce/files/file_attributes.h"
+#include "ce/files/file_find.h"
+#include "ce/files/storage_cards.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/search_handle.h"

@@ -1,7 +1,7 @@
 #include "platform/event.h"
 
-#include "ce/core/event.h"
-#include "ce/core/kernel_object.h"
+#include "ce/kernel/event.h"
+#include "ce/kernel/kernel_object.h"
 
 Event::Event(bool manual_reset)
     : handle_(CreateEventW(nullptr, manual_reset ? TRUE : FALSE, FALSE, nullptr)) {}

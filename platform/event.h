@@ -2,7 +2,7 @@
 // wait through; an auto-reset event lets one wait through and clears again.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 class Event {
 public:

@@ -1,6 +1,6 @@
 #include "platform/fatal_error.h"
 
-#include "ce/core/process.h"
+#include "ce/kernel/process.h"
 #include "platform/log.h"
 
 #include <cstdlib>

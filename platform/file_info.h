@@ -1,7 +1,7 @@
 // The facts about one file or folder (attributes, size, times), looked up once at construction.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 #include "platform/date_time.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "platform/file_stream.h"
 
-#include "ce/core/files.h"
-#include "ce/core/kernel_object.h"
+#include "ce/files/files.h"
+#include "ce/kernel/kernel_object.h"
 #include "platform/paths.h"
 
 FileStream::FileStream(const std::u16string& path, int mode) {

@@ -2,7 +2,7 @@
 // no buffering: every operation is one platform call.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 #include "platform/input_stream.h"
 #include "platform/output_stream.h"
 

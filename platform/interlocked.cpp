@@ -1,6 +1,6 @@
 #include "platform/interlocked.h"
 
-#include "ce/core/interlocked.h"
+#include "ce/kernel/interlocked.h"
 
 LONG interlocked_increment(LONG& value) {
     return InterlockedIncrement(&value);

@@ -2,7 +2,7 @@
 // value.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 LONG interlocked_increment(LONG& value);
 LONG interlocked_increment(LONG* value);

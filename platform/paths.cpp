@@ -1,8 +1,8 @@
 #include "platform/paths.h"
 
-#include "ce/core/com_memory.h"
-#include "ce/core/file_system.h"
-#include "ce/core/module.h"
+#include "ce/com/com_memory.h"
+#include "ce/files/file_system.h"
+#include "ce/kernel/module.h"
 #include "ce/shell/shell_folders.h"
 #include "platform/fatal_error.h"
 #include "platform/log.h"

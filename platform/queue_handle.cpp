@@ -1,6 +1,6 @@
 #include "platform/queue_handle.h"
 
-#include "ce/core/msg_queue.h"
+#include "ce/kernel/msg_queue.h"
 
 QueueHandle::~QueueHandle() {
     if (is_valid()) {

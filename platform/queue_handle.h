@@ -2,7 +2,7 @@
 // (null or INVALID_HANDLE_VALUE) is never closed.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 class QueueHandle {
 public:

@@ -1,6 +1,6 @@
 #include "platform/registry.h"
 
-#include "ce/core/last_error.h"
+#include "ce/kernel/last_error.h"
 
 #include <array>
 #include <vector>

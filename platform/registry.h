@@ -4,7 +4,7 @@
 // key again. Failures are reported only by the result; a failed read leaves its out unchanged.
 #pragma once
 
-#include "ce/core/registry.h"
+#include "ce/registry/registry.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // A scoped owner of a search handle (FindFirstFileW, FindFirstFlashCard), closed with FindClose.
 #pragma once
 
-#include "ce/core/file_find.h"
+#include "ce/files/file_find.h"
 
 #include <utility>
 

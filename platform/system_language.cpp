@@ -1,6 +1,6 @@
 #include "platform/system_language.h"
 
-#include "ce/core/locale.h"
+#include "ce/locale/locale.h"
 #include "platform/wide_text.h"
 
 #include <array>

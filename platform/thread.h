@@ -3,7 +3,7 @@
 // object goes.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "platform/timer.h"
 
-#include "ce/core/time.h"
+#include "ce/locale/time.h"
 #include "platform/active_scheduler.h"
 #include "platform/callback.h"
 

@@ -1,7 +1,7 @@
 // A one-shot timer that reports to a Callback when it fires; starting it again restarts it.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 #include "platform/active_object.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "platform/wide_text.h"
 
-#include "ce/core/char_class.h"
-#include "ce/core/text.h"
+#include "ce/locale/char_class.h"
+#include "ce/locale/text.h"
 
 #include <algorithm>
 #include <limits>

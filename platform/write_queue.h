@@ -5,8 +5,8 @@
 // queue is full; the message is then lost.
 #pragma once
 
-#include "ce/core/msg_queue.h"
-#include "ce/core/win_types.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/kernel/win_types.h"
 #include "platform/queue_handle.h"
 
 #include <memory>

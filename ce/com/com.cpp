@@ -1,4 +1,4 @@
-#include "ce/core/com.h"
+#include "ce/com/com.h"
 
 namespace {
 

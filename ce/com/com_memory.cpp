@@ -1,4 +1,4 @@
-#include "ce/core/com_memory.h"
+#include "ce/com/com_memory.h"
 
 #include <cstdlib>
 

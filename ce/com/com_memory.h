@@ -2,7 +2,7 @@
 // shell, strings of components) are made and freed here.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #include "ce/device/device_root.h"
 
-#include "ce/core/case_mapping.h"
-#include "ce/core/utf8.h"
+#include "ce/locale/case_mapping.h"
+#include "ce/locale/utf8.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

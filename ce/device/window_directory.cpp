@@ -1,7 +1,7 @@
 #include "ce/device/window_directory.h"
 
-#include "ce/core/owned_fd.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/owned_fd.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "ce/device/window_socket.h"
 
-#include "ce/core/owned_fd.h"
+#include "ce/kernel/owned_fd.h"
 
 #include <poll.h>
 #include <pthread.h>

@@ -5,7 +5,7 @@
 // anything is read; a connection that stalls is dropped.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <cstddef>
 #include <cstdint>

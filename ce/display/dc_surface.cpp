@@ -1,6 +1,6 @@
 #include "ce/display/dc_surface.h"
 
-#include "ce/core/device_context.h"
+#include "ce/gdi/device_context.h"
 
 namespace ce {
 namespace {

@@ -2,8 +2,8 @@
 // so that GDI (BitBlt, text) and direct pixel access meet on the same memory.
 #pragma once
 
-#include "ce/core/bitmap.h"
 #include "ce/display/surface.h"
+#include "ce/gdi/bitmap.h"
 
 #include <memory>
 

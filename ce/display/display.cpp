@@ -1,10 +1,10 @@
 #include "ce/display/display.h"
 
-#include "ce/core/utf8.h"
 #include "ce/display/display_settings.h"
 #include "ce/display/headless_backend.h"
 #include "ce/display/screenshot.h"
 #include "ce/display/sdl_backend.h"
+#include "ce/locale/utf8.h"
 
 #include <array>
 

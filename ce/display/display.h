@@ -3,10 +3,10 @@
 // `ce-device screenshot`) and, when CE_SCREENSHOT names a file, written there as a PNG.
 #pragma once
 
-#include "ce/core/window.h"
 #include "ce/display/display_backend.h"
 #include "ce/display/frame_file.h"
 #include "ce/display/memory_surface.h"
+#include "ce/user/window.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // Where a display's frames go: an SDL window, or nowhere but the frame file (headless).
 #pragma once
 
-#include "ce/core/window.h"
 #include "ce/display/surface.h"
+#include "ce/user/window.h"
 
 #include <memory>
 

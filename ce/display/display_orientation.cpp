@@ -1,6 +1,6 @@
 #include "ce/display/display_orientation.h"
 
-#include "ce/core/registry.h"
+#include "ce/registry/registry.h"
 
 namespace ce {
 

@@ -2,8 +2,8 @@
 // tool outside the program (`ce-device screenshot`) can save what the display shows.
 #pragma once
 
-#include "ce/core/owned_fd.h"
 #include "ce/display/surface.h"
+#include "ce/kernel/owned_fd.h"
 
 #include <sys/types.h>
 

@@ -1,6 +1,6 @@
 #include "ce/display/screenshot.h"
 
-#include "ce/core/png_file.h"
+#include "ce/gdi/png_file.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #include "ce/display/sdl_input.h"
 
-#include "ce/core/messages.h"
-#include "ce/core/utf8.h"
-#include "ce/core/virtual_keys.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/messages.h"
+#include "ce/user/virtual_keys.h"
 
 #include <SDL.h>
 

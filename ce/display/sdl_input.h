@@ -9,7 +9,7 @@
 // peeks between frames.
 #pragma once
 
-#include "ce/core/window.h"
+#include "ce/user/window.h"
 
 #include <cstdint>
 

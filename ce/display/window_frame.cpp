@@ -1,11 +1,11 @@
 #include "ce/display/window_frame.h"
 
-#include "ce/core/window_table.h"
 #include "ce/device/device_root.h"
 #include "ce/display/display_backend.h"
 #include "ce/display/display_settings.h"
 #include "ce/display/frame_file.h"
 #include "ce/display/screenshot.h"
+#include "ce/user/window_table.h"
 
 #include <unistd.h>
 

@@ -3,8 +3,8 @@
 // frame file of this process and CE_SCREENSHOT.
 #pragma once
 
-#include "ce/core/bitmap.h"
-#include "ce/core/window.h"
+#include "ce/gdi/bitmap.h"
+#include "ce/user/window.h"
 
 namespace ce {
 

@@ -1,7 +1,7 @@
-#include "ce/core/file_attributes.h"
+#include "ce/files/file_attributes.h"
 
-#include "ce/core/last_error.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/last_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

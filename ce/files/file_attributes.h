@@ -2,7 +2,7 @@
 // file system. Times are UTC FILETIMEs, as the device keeps them.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <filesystem>
 

@@ -1,11 +1,11 @@
-#include "ce/core/file_find.h"
+#include "ce/files/file_find.h"
 
-#include "ce/core/case_mapping.h"
-#include "ce/core/file_attributes.h"
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/utf8.h"
 #include "ce/device/device_root.h"
+#include "ce/files/file_attributes.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/case_mapping.h"
+#include "ce/locale/utf8.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

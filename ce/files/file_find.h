@@ -6,7 +6,7 @@
 // never lists "." or "..".
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <string_view>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "ce/core/file_handle.h"
+#include "ce/files/file_handle.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/owned_fd.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/owned_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -10,8 +10,8 @@
 // - share modes are accepted and not enforced: the host has no mandatory sharing.
 #pragma once
 
-#include "ce/core/file_attributes.h"
-#include "ce/core/win_types.h"
+#include "ce/files/file_attributes.h"
+#include "ce/kernel/win_types.h"
 
 inline constexpr DWORD GENERIC_READ = 0x80000000;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000;

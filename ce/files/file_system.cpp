@@ -1,8 +1,8 @@
-#include "ce/core/file_system.h"
+#include "ce/files/file_system.h"
 
-#include "ce/core/file_attributes.h"
-#include "ce/core/last_error.h"
 #include "ce/device/device_root.h"
+#include "ce/files/file_attributes.h"
+#include "ce/kernel/last_error.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -2,7 +2,7 @@
 // of the volume. Paths map through the device root and never reach above it.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 // FALSE with ERROR_ALREADY_EXISTS for an existing entry, ERROR_PATH_NOT_FOUND when the folder
 // above is missing or the path is empty. New folders are private to the user (mode 0700).

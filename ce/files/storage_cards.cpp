@@ -1,9 +1,9 @@
-#include "ce/core/storage_cards.h"
+#include "ce/files/storage_cards.h"
 
-#include "ce/core/file_attributes.h"
-#include "ce/core/last_error.h"
-#include "ce/core/utf8.h"
 #include "ce/device/device_root.h"
+#include "ce/files/file_attributes.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // named folder that does not exist is a card slot without a card and is not listed.
 #pragma once
 
-#include "ce/core/file_find.h"
-#include "ce/core/win_types.h"
+#include "ce/files/file_find.h"
+#include "ce/kernel/win_types.h"
 
 // The first card: a search handle (closed with FindClose) and the card's find record, whose file
 // name is the card's folder name. INVALID_HANDLE_VALUE and ERROR_NO_MORE_FILES without cards.

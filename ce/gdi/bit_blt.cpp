@@ -1,8 +1,8 @@
-#include "ce/core/bit_blt.h"
+#include "ce/gdi/bit_blt.h"
 
-#include "ce/core/device_context.h"
-#include "ce/core/last_error.h"
 #include "ce/display/frame_file.h"
+#include "ce/gdi/device_context.h"
+#include "ce/kernel/last_error.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Copying pixels between device contexts.
 #pragma once
 
-#include "ce/core/bitmap.h"
+#include "ce/gdi/bitmap.h"
 
 // Raster operations.
 inline constexpr DWORD SRCCOPY = 0x00CC0020;

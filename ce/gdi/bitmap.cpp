@@ -1,6 +1,6 @@
-#include "ce/core/bitmap.h"
+#include "ce/gdi/bitmap.h"
 
-#include "ce/core/last_error.h"
+#include "ce/kernel/last_error.h"
 
 #include <cstring>
 #include <limits>

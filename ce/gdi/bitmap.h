@@ -2,8 +2,8 @@
 // may reach directly through the pointer CreateDIBSection gives.
 #pragma once
 
-#include "ce/core/gdi_object.h"
-#include "ce/core/win_types.h"
+#include "ce/gdi/gdi_object.h"
+#include "ce/kernel/win_types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "ce/core/brush.h"
+#include "ce/gdi/brush.h"
 
-#include "ce/core/device_context.h"
-#include "ce/core/last_error.h"
+#include "ce/gdi/device_context.h"
+#include "ce/kernel/last_error.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 // Solid brushes and filling rectangles with them.
 #pragma once
 
-#include "ce/core/bitmap.h"
-#include "ce/core/color.h"
-#include "ce/core/gdi_object.h"
-#include "ce/core/geometry.h"
-#include "ce/core/window.h"
+#include "ce/gdi/bitmap.h"
+#include "ce/gdi/color.h"
+#include "ce/gdi/gdi_object.h"
+#include "ce/kernel/geometry.h"
+#include "ce/user/window.h"
 
 // Stock objects (GetStockObject).
 inline constexpr int WHITE_BRUSH = 0;

@@ -1,7 +1,7 @@
 // Colours as GDI takes them: a COLORREF holds red in its low byte, then green, then blue.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "ce/core/device_caps.h"
+#include "ce/gdi/device_caps.h"
 
-#include "ce/core/device_context.h"
-#include "ce/core/last_error.h"
 #include "ce/display/display_orientation.h"
 #include "ce/display/display_settings.h"
+#include "ce/gdi/device_context.h"
+#include "ce/kernel/last_error.h"
 
 int GetDeviceCaps(HDC dc, int index) {
     if (!ce::lookup_gdi_object_as<ce::DeviceContext>(dc)) {

@@ -3,7 +3,7 @@
 // degrees.
 #pragma once
 
-#include "ce/core/bitmap.h"
+#include "ce/gdi/bitmap.h"
 
 inline constexpr int HORZRES = 8;
 inline constexpr int VERTRES = 10;

@@ -1,6 +1,6 @@
-#include "ce/core/device_context.h"
+#include "ce/gdi/device_context.h"
 
-#include "ce/core/last_error.h"
+#include "ce/kernel/last_error.h"
 
 namespace ce {
 

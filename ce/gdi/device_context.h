@@ -8,10 +8,10 @@
 // and reads: BitBlt from it copies what the device's display shows; drawing into it does nothing.
 #pragma once
 
-#include "ce/core/bitmap.h"
-#include "ce/core/color.h"
-#include "ce/core/gdi_object.h"
-#include "ce/core/window.h"
+#include "ce/gdi/bitmap.h"
+#include "ce/gdi/color.h"
+#include "ce/gdi/gdi_object.h"
+#include "ce/user/window.h"
 
 #include <memory>
 

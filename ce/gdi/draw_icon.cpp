@@ -1,8 +1,8 @@
-#include "ce/core/draw_icon.h"
+#include "ce/gdi/draw_icon.h"
 
-#include "ce/core/device_context.h"
-#include "ce/core/icon.h"
-#include "ce/core/last_error.h"
+#include "ce/gdi/device_context.h"
+#include "ce/gdi/icon.h"
+#include "ce/kernel/last_error.h"
 
 #include <algorithm>
 

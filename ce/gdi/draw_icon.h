@@ -1,8 +1,8 @@
 // Drawing an icon (a reference-counted image with alpha, icon.h) into a device context.
 #pragma once
 
-#include "ce/core/bitmap.h"
-#include "ce/core/window.h"
+#include "ce/gdi/bitmap.h"
+#include "ce/user/window.h"
 
 inline constexpr UINT DI_MASK = 0x0001;
 inline constexpr UINT DI_IMAGE = 0x0002;

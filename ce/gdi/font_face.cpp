@@ -1,4 +1,4 @@
-#include "ce/core/font_face.h"
+#include "ce/gdi/font_face.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -4,7 +4,7 @@
 // between threads: each face serialises its own work.
 #pragma once
 
-#include "ce/core/font_lookup.h"
+#include "ce/gdi/font_lookup.h"
 
 #include <cstddef>
 #include <cstdint>

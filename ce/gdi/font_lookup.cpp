@@ -1,6 +1,6 @@
-#include "ce/core/font_lookup.h"
+#include "ce/gdi/font_lookup.h"
 
-#include "ce/core/utf8.h"
+#include "ce/locale/utf8.h"
 
 #include <fontconfig/fontconfig.h>
 

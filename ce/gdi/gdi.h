@@ -2,12 +2,12 @@
 // and screen contexts, device capabilities, copying and icons.
 #pragma once
 
-#include "ce/core/bit_blt.h"
-#include "ce/core/bitmap.h"
-#include "ce/core/brush.h"
-#include "ce/core/color.h"
-#include "ce/core/device_caps.h"
-#include "ce/core/device_context.h"
-#include "ce/core/draw_icon.h"
-#include "ce/core/gdi_object.h"
-#include "ce/core/window_dc.h"
+#include "ce/gdi/bit_blt.h"
+#include "ce/gdi/bitmap.h"
+#include "ce/gdi/brush.h"
+#include "ce/gdi/color.h"
+#include "ce/gdi/device_caps.h"
+#include "ce/gdi/device_context.h"
+#include "ce/gdi/draw_icon.h"
+#include "ce/gdi/gdi_object.h"
+#include "ce/gdi/window_dc.h"

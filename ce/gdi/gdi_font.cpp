@@ -1,6 +1,6 @@
-#include "ce/core/gdi_font.h"
+#include "ce/gdi/gdi_font.h"
 
-#include "ce/core/last_error.h"
+#include "ce/kernel/last_error.h"
 
 #include <algorithm>
 #include <string>

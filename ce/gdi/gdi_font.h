@@ -4,9 +4,9 @@
 // the device's default face.
 #pragma once
 
-#include "ce/core/font_face.h"
-#include "ce/core/gdi_object.h"
-#include "ce/core/win_types.h"
+#include "ce/gdi/font_face.h"
+#include "ce/gdi/gdi_object.h"
+#include "ce/kernel/win_types.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "ce/core/gdi_object.h"
+#include "ce/gdi/gdi_object.h"
 
-#include "ce/core/device_context.h"
-#include "ce/core/handle_table.h"
-#include "ce/core/last_error.h"
+#include "ce/gdi/device_context.h"
+#include "ce/kernel/handle_table.h"
+#include "ce/kernel/last_error.h"
 
 #include <mutex>
 #include <unordered_set>

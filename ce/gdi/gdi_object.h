@@ -4,7 +4,7 @@
 // context uses it.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <cstddef>
 #include <memory>

@@ -3,9 +3,9 @@
 // colour; in OPAQUE mode the text's cell is first filled with the background colour.
 #pragma once
 
-#include "ce/core/bitmap.h"
-#include "ce/core/geometry.h"
-#include "ce/core/win_types.h"
+#include "ce/gdi/bitmap.h"
+#include "ce/kernel/geometry.h"
+#include "ce/kernel/win_types.h"
 
 struct TEXTMETRICW {
     LONG tmHeight;

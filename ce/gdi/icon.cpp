@@ -1,58 +1,23 @@
-#include "ce/core/icon.h"
+#include "ce/gdi/icon.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/png_file.h"
-#include "ce/core/resource_module.h"
 #include "ce/display/display_settings.h"
+#include "ce/gdi/png_file.h"
+#include "ce/kernel/handle_table.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/resource_module.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_map>
+#include <atomic>
 
 namespace ce {
 namespace {
 
-class IconTable {
-public:
-    HICON insert(std::shared_ptr<const IconImage> image) {
-        std::lock_guard lock(mutex_);
-        next_ += 4;
-        icons_.emplace(next_, std::move(image));
-        return reinterpret_cast<HICON>(next_);
-    }
-
-    std::shared_ptr<const IconImage> lookup(HICON icon) {
-        std::lock_guard lock(mutex_);
-        auto found = icons_.find(reinterpret_cast<std::uintptr_t>(icon));
-        return found == icons_.end() ? nullptr : found->second;
-    }
-
-    bool remove(HICON icon) {
-        std::shared_ptr<const IconImage> image; // freed outside the lock
-        std::lock_guard lock(mutex_);
-        auto found = icons_.find(reinterpret_cast<std::uintptr_t>(icon));
-        if (found == icons_.end()) {
-            ++bad_destroys_;
-            return false;
-        }
-        image = std::move(found->second);
-        icons_.erase(found);
-        return true;
-    }
-
-    IconCounts counts() {
-        std::lock_guard lock(mutex_);
-        return {icons_.size(), bad_destroys_};
-    }
-
-private:
-    std::mutex mutex_;
-    std::uintptr_t next_ = 0x60000000;
-    std::size_t bad_destroys_ = 0;
-    std::unordered_map<std::uintptr_t, std::shared_ptr<const IconImage>> icons_;
+// The live icon handles of the process, and the number of destroys of handles that were not live.
+struct IconTable {
+    HandleTable<const IconImage, HICON> handles{0x60000000};
+    std::atomic<std::size_t> bad_destroys{0};
 };
 
-// The live icon handles of the process.
 IconTable& icon_table() {
     static IconTable table;
     return table;
@@ -94,11 +59,11 @@ std::vector<std::uint32_t> scale(const IconImage& source, int width, int height)
 } // namespace
 
 HICON create_icon(std::shared_ptr<const IconImage> image) {
-    return icon_table().insert(std::move(image));
+    return icon_table().handles.insert(std::move(image));
 }
 
 std::shared_ptr<const IconImage> icon_image(HICON icon) {
-    return icon_table().lookup(icon);
+    return icon_table().handles.lookup(icon);
 }
 
 std::shared_ptr<const IconImage> read_icon_file(const std::filesystem::path& file, int width,
@@ -130,7 +95,7 @@ int system_icon_size() {
 }
 
 IconCounts icon_counts() {
-    return icon_table().counts();
+    return {icon_table().handles.size(), icon_table().bad_destroys.load()};
 }
 
 } // namespace ce
@@ -159,7 +124,12 @@ HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, U
 }
 
 BOOL DestroyIcon(HICON icon) {
-    if (icon == nullptr || !ce::icon_table().remove(icon)) {
+    // The image is let go of outside the table's lock.
+    auto image = icon == nullptr ? nullptr : ce::icon_table().handles.remove(icon);
+    if (!image) {
+        if (icon != nullptr) {
+            ++ce::icon_table().bad_destroys;
+        }
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -4,8 +4,8 @@
 // Icon resources are PNG files in a module's resource folder (resource_module.h).
 #pragma once
 
-#include "ce/core/win_types.h"
-#include "ce/core/window.h"
+#include "ce/kernel/win_types.h"
+#include "ce/user/window.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +21,9 @@ inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
 
 // Only icons are supported. The icon is scaled to cx x cy; a 0 takes the system icon size with
-// LR_DEFAULTSIZE, else the resource's own side. Null with ERROR_RESOURCE_NAME_NOT_FOUND when the module
-// has no such icon (or the file cannot be read), ERROR_INVALID_PARAMETER for other image types.
+// LR_DEFAULTSIZE, else the resource's own side. Null with ERROR_RESOURCE_NAME_NOT_FOUND when the
+// module has no such icon (or the file cannot be read), ERROR_INVALID_PARAMETER for other image
+// types.
 HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
 // FALSE (ERROR_INVALID_HANDLE) for a handle that is not a live icon.
 BOOL DestroyIcon(HICON icon);

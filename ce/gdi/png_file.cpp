@@ -1,4 +1,4 @@
-#include "ce/core/png_file.h"
+#include "ce/gdi/png_file.h"
 
 #include <memory>
 

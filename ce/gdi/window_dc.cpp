@@ -1,9 +1,9 @@
-#include "ce/core/window_dc.h"
+#include "ce/gdi/window_dc.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/window_geometry.h"
-#include "ce/core/window_table.h"
 #include "ce/display/window_frame.h"
+#include "ce/kernel/last_error.h"
+#include "ce/user/window_geometry.h"
+#include "ce/user/window_table.h"
 
 #include <mutex>
 #include <unordered_map>

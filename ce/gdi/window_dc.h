@@ -4,10 +4,10 @@
 // window, or headless the frame file and CE_SCREENSHOT), as a direct display would show it.
 #pragma once
 
-#include "ce/core/device_context.h"
-#include "ce/core/geometry.h"
-#include "ce/core/last_error.h"
-#include "ce/core/window.h"
+#include "ce/gdi/device_context.h"
+#include "ce/kernel/geometry.h"
+#include "ce/kernel/last_error.h"
+#include "ce/user/window.h"
 
 struct PAINTSTRUCT {
     HDC hdc;

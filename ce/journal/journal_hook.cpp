@@ -1,9 +1,9 @@
 #include "ce/journal/journal_hook.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/owned_fd.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/owned_fd.h"
+#include "ce/user/messages.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -7,8 +7,8 @@
 // so a hung hook never holds a program's input up for long.
 #pragma once
 
-#include "ce/core/win_types.h"
-#include "ce/core/window.h"
+#include "ce/kernel/win_types.h"
+#include "ce/user/window.h"
 
 // One recorded input event. For pen messages paramL holds x in its low and y in its high 16 bits
 // (screen coordinates); time is the sender's GetTickCount.

@@ -1,8 +1,8 @@
-#include "ce/core/builtin_library.h"
+#include "ce/kernel/builtin_library.h"
 
-#include "ce/core/case_mapping.h"
-#include "ce/core/last_error.h"
 #include "ce/journal/journal_hook.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/case_mapping.h"
 
 #include <span>
 #include <string>

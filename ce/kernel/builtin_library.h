@@ -4,7 +4,7 @@
 // case; its handle is the same for the life of the process, and freeing it does nothing.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 // The address of an exported function, to be cast to its real type by the caller (the generic
 // function pointer type, which such casts are made through).

@@ -1,4 +1,4 @@
-#include "ce/core/critical_section.h"
+#include "ce/kernel/critical_section.h"
 
 void InitializeCriticalSection(LPCRITICAL_SECTION section) {
     pthread_mutexattr_t attributes;

@@ -3,7 +3,7 @@
 // event releases one waiter and is reset by that wait.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 // The operations of EventModify.
 inline constexpr DWORD EVENT_PULSE = 1;

@@ -1,7 +1,7 @@
 // Points, sizes and rectangles in pixels, as the device's window and drawing calls take them.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 struct POINT {
     LONG x;

@@ -1,7 +1,7 @@
 // Atomic operations on a LONG shared between threads. Each is a full barrier.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 // The new value.
 LONG InterlockedIncrement(LPLONG addend);

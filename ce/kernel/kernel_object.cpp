@@ -1,7 +1,7 @@
-#include "ce/core/kernel_object.h"
+#include "ce/kernel/kernel_object.h"
 
-#include "ce/core/handle_table.h"
-#include "ce/core/last_error.h"
+#include "ce/kernel/handle_table.h"
+#include "ce/kernel/last_error.h"
 
 #include <poll.h>
 

@@ -4,7 +4,7 @@
 // an object stays alive while a waiter still uses it after another thread closed the handle.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <cstddef>
 #include <memory>
@@ -55,5 +55,4 @@ inline constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 BOOL CloseHandle(HANDLE handle);
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // As on the device, only a wait for any one of the objects is supported (wait_all must be FALSE).
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
-                             DWORD milliseconds);
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD milliseconds);

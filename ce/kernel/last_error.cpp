@@ -1,4 +1,4 @@
-#include "ce/core/last_error.h"
+#include "ce/kernel/last_error.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 // The per-thread last-error code and the error values the device's calls report.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 inline constexpr DWORD ERROR_SUCCESS = 0;
 inline constexpr DWORD ERROR_INVALID_FUNCTION = 1;

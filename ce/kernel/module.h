@@ -1,7 +1,7 @@
 // The running program's module: its instance handle and its file name on the device.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <string_view>
 

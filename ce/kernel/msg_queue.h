@@ -12,7 +12,7 @@
 // refused unless this user owns it and nobody else may open it.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <optional>
 #include <string>

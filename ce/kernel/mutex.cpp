@@ -1,11 +1,11 @@
-#include "ce/core/mutex.h"
+#include "ce/kernel/mutex.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/owned_fd.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window_table.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/owned_fd.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/window_table.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -4,7 +4,7 @@
 // WaitForSingleObject and WaitForMultipleObjects (kernel_object.h) acquire it.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 // Creates or opens a mutex; a null name makes one for this process only. Opening a named mutex
 // that exists already answers ERROR_ALREADY_EXISTS (through GetLastError) and ignores

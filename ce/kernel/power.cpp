@@ -1,11 +1,11 @@
-#include "ce/core/power.h"
+#include "ce/kernel/power.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/msg_queue.h"
-#include "ce/core/utf8.h"
 #include "ce/device/device_root.h"
 #include "ce/device/region_lock.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/locale/utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // for its kind and has a read end open; `ce-device power` announces the device's power states.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <string_view>
 

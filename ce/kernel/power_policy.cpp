@@ -1,4 +1,4 @@
-#include "ce/core/power_policy.h"
+#include "ce/kernel/power_policy.h"
 
 #include "ce/device/device_root.h"
 

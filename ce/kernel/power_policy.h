@@ -3,7 +3,7 @@
 // error as "PowerPolicyNotify TYPE DATA".
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "ce/core/process.h"
+#include "ce/kernel/process.h"
 
-#include "ce/core/last_error.h"
+#include "ce/kernel/last_error.h"
 
 #include <unistd.h>
 

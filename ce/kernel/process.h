@@ -1,8 +1,8 @@
 // The running process and the ending of processes.
 #pragma once
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/win_types.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/win_types.h"
 
 // The pseudo handle that stands for the calling process in every process call. It is not in the
 // handle table and needs no closing.

@@ -1,8 +1,8 @@
-#include "ce/core/process_handle.h"
+#include "ce/kernel/process_handle.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/utf8.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
 
 #include <poll.h>
 #include <signal.h>

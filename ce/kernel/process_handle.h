@@ -3,9 +3,9 @@
 // handle is waitable: it is signalled once the process has ended.
 #pragma once
 
-#include "ce/core/owned_fd.h"
-#include "ce/core/process.h"
-#include "ce/core/win_types.h"
+#include "ce/kernel/owned_fd.h"
+#include "ce/kernel/process.h"
+#include "ce/kernel/win_types.h"
 
 #include <sys/types.h>
 

@@ -1,10 +1,10 @@
-#include "ce/core/process_start.h"
+#include "ce/kernel/process_start.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/owned_fd.h"
-#include "ce/core/utf8.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/owned_fd.h"
+#include "ce/locale/utf8.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -9,8 +9,8 @@
 // is reaped when it ends, so no started program is ever left as a zombie.
 #pragma once
 
-#include "ce/core/process.h"
-#include "ce/core/win_types.h"
+#include "ce/kernel/process.h"
+#include "ce/kernel/win_types.h"
 
 struct PROCESS_INFORMATION {
     HANDLE hProcess;

@@ -1,8 +1,8 @@
-#include "ce/core/program_entry.h"
+#include "ce/kernel/program_entry.h"
 
-#include "ce/core/module.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
+#include "ce/kernel/module.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/window.h"
 
 #include <string>
 

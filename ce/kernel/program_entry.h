@@ -4,6 +4,6 @@
 // line "kill" start the program alike. Programs link the object library ce_program_entry.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPWSTR command_line, int show);

@@ -1,10 +1,10 @@
-#include "ce/core/resource_module.h"
+#include "ce/kernel/resource_module.h"
 
-#include "ce/core/builtin_library.h"
-#include "ce/core/last_error.h"
-#include "ce/core/module.h"
-#include "ce/core/utf8.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/builtin_library.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/module.h"
+#include "ce/locale/utf8.h"
 
 #include <array>
 #include <map>

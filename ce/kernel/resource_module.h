@@ -5,7 +5,7 @@
 // ("\Program Files\Hearthpane\Hearthpane.exe.res\icon\130.png").
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <filesystem>
 #include <optional>

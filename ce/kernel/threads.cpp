@@ -1,8 +1,8 @@
-#include "ce/core/threads.h"
+#include "ce/kernel/threads.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/owned_fd.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/owned_fd.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // handle does not end the thread; the thread keeps its object alive until it returns.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 

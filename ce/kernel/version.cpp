@@ -1,6 +1,6 @@
-#include "ce/core/version.h"
+#include "ce/kernel/version.h"
 
-#include "ce/core/last_error.h"
+#include "ce/kernel/last_error.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 // The version of the device's operating system.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 struct OSVERSIONINFOW {
     DWORD dwOSVersionInfoSize;

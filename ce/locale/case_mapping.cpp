@@ -1,6 +1,6 @@
-#include "ce/core/case_mapping.h"
+#include "ce/locale/case_mapping.h"
 
-#include "ce/core/unicode_locale.h"
+#include "ce/locale/unicode_locale.h"
 
 #include <cwctype>
 

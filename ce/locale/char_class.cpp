@@ -1,6 +1,6 @@
-#include "ce/core/char_class.h"
+#include "ce/locale/char_class.h"
 
-#include "ce/core/unicode_locale.h"
+#include "ce/locale/unicode_locale.h"
 
 #include <cwctype>
 

@@ -3,7 +3,7 @@
 // the process locale; the digit class holds only '0'-'9', so a digit's value is unit - '0'.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 inline constexpr WORD C1_UPPER = 0x0001;
 inline constexpr WORD C1_LOWER = 0x0002;

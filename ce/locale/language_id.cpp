@@ -1,4 +1,4 @@
-#include "ce/core/language_id.h"
+#include "ce/locale/language_id.h"
 
 #include <cctype>
 #include <string>

@@ -2,7 +2,7 @@
 // above) for host locale names such as "ru_RU.UTF-8".
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <optional>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "ce/core/locale.h"
+#include "ce/locale/locale.h"
 
-#include "ce/core/language_id.h"
-#include "ce/core/last_error.h"
-#include "ce/core/time.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/language_id.h"
+#include "ce/locale/time.h"
 
 #include <array>
 #include <cstdlib>

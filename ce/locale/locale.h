@@ -4,7 +4,7 @@
 // other language uses those of US English.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 using LCTYPE = DWORD;
 

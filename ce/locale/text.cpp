@@ -1,8 +1,8 @@
-#include "ce/core/text.h"
+#include "ce/locale/text.h"
 
-#include "ce/core/case_mapping.h"
-#include "ce/core/last_error.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/case_mapping.h"
+#include "ce/locale/utf8.h"
 
 #include <array>
 #include <cstring>

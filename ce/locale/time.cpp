@@ -1,6 +1,6 @@
-#include "ce/core/time.h"
+#include "ce/locale/time.h"
 
-#include "ce/core/last_error.h"
+#include "ce/kernel/last_error.h"
 
 #include <atomic>
 #include <cstdint>

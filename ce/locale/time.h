@@ -4,7 +4,7 @@
 // converted moment.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 // Milliseconds since the system started, wrapping at 2^32.
 DWORD GetTickCount();

@@ -1,4 +1,4 @@
-#include "ce/core/unicode_locale.h"
+#include "ce/locale/unicode_locale.h"
 
 namespace ce {
 

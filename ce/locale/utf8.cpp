@@ -1,4 +1,4 @@
-#include "ce/core/utf8.h"
+#include "ce/locale/utf8.h"
 
 namespace ce {
 namespace {

@@ -1,9 +1,9 @@
-#include "ce/core/registry.h"
+#include "ce/registry/registry.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/registry_store.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/registry/registry_store.h"
 
 #include <sys/stat.h>
 

@@ -3,7 +3,7 @@
 // RegDeleteKeyW removes a key together with its subkeys.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 struct HKEY__;
 using HKEY = HKEY__*;

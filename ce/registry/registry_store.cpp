@@ -1,9 +1,9 @@
-#include "ce/core/registry_store.h"
+#include "ce/registry/registry_store.h"
 
-#include "ce/core/case_mapping.h"
-#include "ce/core/last_error.h"
-#include "ce/core/registry.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/case_mapping.h"
+#include "ce/locale/utf8.h"
+#include "ce/registry/registry.h"
 
 #include <chrono>
 #include <thread>

@@ -24,9 +24,9 @@
 // change made elsewhere is seen at the very next call, and a read that hits costs no system call.
 #pragma once
 
-#include "ce/core/sqlite_database.h"
-#include "ce/core/wal_index_watch.h"
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
+#include "ce/registry/sqlite_database.h"
+#include "ce/registry/wal_index_watch.h"
 
 #include <cstdint>
 #include <filesystem>

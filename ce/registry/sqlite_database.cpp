@@ -1,4 +1,4 @@
-#include "ce/core/sqlite_database.h"
+#include "ce/registry/sqlite_database.h"
 
 namespace ce {
 

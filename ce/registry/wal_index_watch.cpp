@@ -1,4 +1,4 @@
-#include "ce/core/wal_index_watch.h"
+#include "ce/registry/wal_index_watch.h"
 
 #include <atomic>
 #include <cstring>

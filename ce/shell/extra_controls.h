@@ -2,6 +2,6 @@
 // preparation, so this only reports success.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 BOOL SHInitExtraControls();

@@ -1,7 +1,7 @@
 #include "ce/shell/file_info.h"
 
-#include "ce/core/resource_module.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/resource_module.h"
 
 #include <charconv>
 #include <optional>

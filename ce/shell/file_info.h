@@ -3,8 +3,8 @@
 // file shows the default application icon, icon 1 of "\Windows\ceshell.dll".
 #pragma once
 
-#include "ce/core/icon.h"
-#include "ce/core/win_types.h"
+#include "ce/gdi/icon.h"
+#include "ce/kernel/win_types.h"
 
 struct SHFILEINFO {
     HICON hIcon;

@@ -1,7 +1,7 @@
 #include "ce/shell/full_screen.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/process.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/process.h"
 
 #include <mutex>
 

@@ -3,7 +3,7 @@
 // them; it keeps what was asked so that layouts and tests can see it.
 #pragma once
 
-#include "ce/core/window.h"
+#include "ce/user/window.h"
 
 inline constexpr DWORD SHFS_SHOWTASKBAR = 0x0001;
 inline constexpr DWORD SHFS_HIDETASKBAR = 0x0002;

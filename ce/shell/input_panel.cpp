@@ -1,10 +1,10 @@
 #include "ce/shell/input_panel.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/process.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/process.h"
 #include "ce/shell/menu_bar.h"
 #include "ce/shell/shell_screen.h"
+#include "ce/user/messages.h"
 
 #include <atomic>
 #include <vector>

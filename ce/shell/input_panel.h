@@ -4,9 +4,9 @@
 // device's panel does from its own thread.
 #pragma once
 
-#include "ce/core/geometry.h"
-#include "ce/core/system_parameters.h"
-#include "ce/core/window.h"
+#include "ce/kernel/geometry.h"
+#include "ce/user/system_parameters.h"
+#include "ce/user/window.h"
 
 struct SIPINFO {
     DWORD cbSize; // the device's record size: sipinfo_size

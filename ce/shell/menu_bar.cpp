@@ -1,9 +1,9 @@
 #include "ce/shell/menu_bar.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/window_geometry.h"
+#include "ce/kernel/last_error.h"
 #include "ce/shell/shell_screen.h"
+#include "ce/user/messages.h"
+#include "ce/user/window_geometry.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 // lay themselves out around it, and it remembers which keys its owner took over.
 #pragma once
 
-#include "ce/core/window.h"
+#include "ce/user/window.h"
 
 struct SHMENUBARINFO {
     DWORD cbSize; // the device's record size: shmenubarinfo_size

@@ -1,7 +1,7 @@
 #include "ce/shell/shell_folders.h"
 
-#include "ce/core/com_memory.h"
-#include "ce/core/last_error.h"
+#include "ce/com/com_memory.h"
+#include "ce/kernel/last_error.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // handed out as item lists that the caller frees with CoTaskMemFree.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 // The same declaration as the window calls make.
 struct HWND__;

@@ -1,8 +1,8 @@
-#include "ce/core/message_box.h"
+#include "ce/user/message_box.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/messages.h"
 
 #include <SDL.h>
 #include <poll.h>

@@ -5,8 +5,8 @@
 // button answers.
 #pragma once
 
-#include "ce/core/win_types.h"
-#include "ce/core/window.h"
+#include "ce/kernel/win_types.h"
+#include "ce/user/window.h"
 
 inline constexpr UINT MB_OK = 0x00000000;
 inline constexpr UINT MB_OKCANCEL = 0x00000001;

@@ -1,8 +1,8 @@
-#include "ce/core/message_queue.h"
+#include "ce/user/message_queue.h"
 
-#include "ce/core/threads.h"
-#include "ce/core/time.h"
-#include "ce/core/window_table.h"
+#include "ce/kernel/threads.h"
+#include "ce/locale/time.h"
+#include "ce/user/window_table.h"
 
 #include <poll.h>
 #include <sys/epoll.h>

@@ -5,9 +5,9 @@
 // other descriptors.
 #pragma once
 
-#include "ce/core/messages.h"
-#include "ce/core/owned_fd.h"
 #include "ce/device/window_socket.h"
+#include "ce/kernel/owned_fd.h"
+#include "ce/user/messages.h"
 
 #include <atomic>
 #include <chrono>

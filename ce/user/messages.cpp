@@ -1,12 +1,12 @@
-#include "ce/core/messages.h"
+#include "ce/user/messages.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/message_queue.h"
-#include "ce/core/time.h"
-#include "ce/core/window_geometry.h"
-#include "ce/core/window_table.h"
 #include "ce/device/window_directory.h"
 #include "ce/journal/journal_hook.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/time.h"
+#include "ce/user/message_queue.h"
+#include "ce/user/window_geometry.h"
+#include "ce/user/window_table.h"
 
 #include <atomic>
 #include <cstring>
@@ -40,8 +40,8 @@ MSG make_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         // A journal hook on the device sees the pen input of every window, in screen coordinates.
         if (is_journal_pen_message(message)) {
             journal_event({message,
-                           static_cast<UINT>(MAKELPARAM(static_cast<WORD>(point.x),
-                                                        static_cast<WORD>(point.y))),
+                           static_cast<UINT>(
+                               MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y))),
                            0, GetTickCount(), window});
         }
     }

@@ -4,9 +4,9 @@
 // device program travels over that program's socket; only programs of the same user reach it.
 #pragma once
 
-#include "ce/core/geometry.h"
-#include "ce/core/win_types.h"
-#include "ce/core/window.h"
+#include "ce/kernel/geometry.h"
+#include "ce/kernel/win_types.h"
+#include "ce/user/window.h"
 
 struct MSG {
     HWND hwnd;

@@ -1,7 +1,7 @@
-#include "ce/core/system_parameters.h"
+#include "ce/user/system_parameters.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,7 +2,7 @@
 // "PocketPC").
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 inline constexpr UINT SPI_SETWORKAREA = 47;
 inline constexpr UINT SPI_GETWORKAREA = 48;

@@ -1,7 +1,7 @@
 // Virtual-key codes: the numbers that WM_KEYDOWN, WM_KEYUP and WM_HOTKEY carry for each key.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 inline constexpr UINT VK_BACK = 0x08;
 inline constexpr UINT VK_TAB = 0x09;

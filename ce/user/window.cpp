@@ -1,13 +1,13 @@
-#include "ce/core/window.h"
+#include "ce/user/window.h"
 
-#include "ce/core/case_mapping.h"
-#include "ce/core/last_error.h"
-#include "ce/core/message_queue.h"
-#include "ce/core/messages.h"
-#include "ce/core/window_geometry.h"
-#include "ce/core/window_table.h"
 #include "ce/device/window_directory.h"
 #include "ce/device/window_socket.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/case_mapping.h"
+#include "ce/user/message_queue.h"
+#include "ce/user/messages.h"
+#include "ce/user/window_geometry.h"
+#include "ce/user/window_table.h"
 
 #include <unistd.h>
 

@@ -5,8 +5,8 @@
 // Handles are unique across the device's processes.
 #pragma once
 
-#include "ce/core/geometry.h"
-#include "ce/core/win_types.h"
+#include "ce/kernel/geometry.h"
+#include "ce/kernel/win_types.h"
 
 struct HWND__;
 using HWND = HWND__*;

@@ -1,7 +1,7 @@
-#include "ce/core/window_class_resources.h"
+#include "ce/user/window_class_resources.h"
 
-#include "ce/core/icon.h"
-#include "ce/core/last_error.h"
+#include "ce/gdi/icon.h"
+#include "ce/kernel/last_error.h"
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
     return static_cast<HICON>(LoadImageW(instance, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));

@@ -1,7 +1,7 @@
 // The icon and cursor a window class asks for.
 #pragma once
 
-#include "ce/core/window.h"
+#include "ce/user/window.h"
 
 // IDC_ARROW, the only cursor the device knows.
 inline LPCWSTR const IDC_ARROW = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(32512));

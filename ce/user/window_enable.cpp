@@ -1,8 +1,8 @@
-#include "ce/core/window_enable.h"
+#include "ce/user/window_enable.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/window_table.h"
+#include "ce/kernel/last_error.h"
+#include "ce/user/messages.h"
+#include "ce/user/window_table.h"
 
 BOOL EnableWindow(HWND window, BOOL enable) {
     bool was_disabled = false;

@@ -2,7 +2,7 @@
 // enabled. Windows of this process only.
 #pragma once
 
-#include "ce/core/window.h"
+#include "ce/user/window.h"
 
 // Returns whether the window was disabled before; sends WM_ENABLE when the state changes.
 BOOL EnableWindow(HWND window, BOOL enable);

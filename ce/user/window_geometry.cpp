@@ -1,9 +1,9 @@
-#include "ce/core/window_geometry.h"
+#include "ce/user/window_geometry.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/message_queue.h"
-#include "ce/core/messages.h"
-#include "ce/core/window_table.h"
+#include "ce/kernel/last_error.h"
+#include "ce/user/message_queue.h"
+#include "ce/user/messages.h"
+#include "ce/user/window_table.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // makes WM_PAINT.
 #pragma once
 
-#include "ce/core/geometry.h"
-#include "ce/core/window.h"
+#include "ce/kernel/geometry.h"
+#include "ce/user/window.h"
 
 // Geometry. A top-level window's position is in screen coordinates, a child's in its parent's
 // client coordinates; windows have no frame, so the client area is the whole window.

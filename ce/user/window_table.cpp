@@ -1,10 +1,10 @@
-#include "ce/core/window_table.h"
+#include "ce/user/window_table.h"
 
-#include "ce/core/case_mapping.h"
-#include "ce/core/last_error.h"
-#include "ce/core/message_queue.h"
-#include "ce/core/threads.h"
 #include "ce/device/window_directory.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/threads.h"
+#include "ce/locale/case_mapping.h"
+#include "ce/user/message_queue.h"
 
 #include <pthread.h>
 #include <unistd.h>

@@ -2,8 +2,8 @@
 // under the table's lock; window procedures are never called with it held.
 #pragma once
 
-#include "ce/core/messages.h"
-#include "ce/core/window.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include <cstdint>
 #include <filesystem>

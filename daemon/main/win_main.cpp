@@ -7,11 +7,11 @@
 //
 // Command line: empty (become the daemon, or make the running one open the shell), or "kill"
 // (end the running daemon).
-#include "ce/core/kernel_object.h"
-#include "ce/core/power_policy.h"
-#include "ce/core/process_start.h"
-#include "ce/core/program_entry.h"
-#include "ce/core/time.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/power_policy.h"
+#include "ce/kernel/process_start.h"
+#include "ce/kernel/program_entry.h"
+#include "ce/locale/time.h"
 #include "daemon/power_read_queue.h"
 #include "daemon/queue_message.h"
 #include "daemon/task_closer.h"
@@ -21,7 +21,7 @@
 #include "platform/paths.h"
 #include "platform/wide_text.h"
 #include "platform/write_queue.h"
-#include "skin_ui/application.h"
+#include "skin_ui/app/application.h"
 
 #include <string>
 #include <vector>

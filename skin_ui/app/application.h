@@ -7,12 +7,12 @@
 // nothing else of Application.
 #pragma once
 
-#include "skin_ui/application_listener.h"
-#include "skin_ui/font_ref.h"
-#include "skin_ui/input_events.h"
-#include "skin_ui/render_surface.h"
-#include "skin_ui/screen_info.h"
-#include "skin_ui/single_instance.h"
+#include "skin_ui/app/application_listener.h"
+#include "skin_ui/app/input_events.h"
+#include "skin_ui/app/screen_info.h"
+#include "skin_ui/app/single_instance.h"
+#include "skin_ui/raster/render_surface.h"
+#include "skin_ui/text/font_ref.h"
 
 #include <cstdint>
 #include <deque>

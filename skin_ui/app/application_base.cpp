@@ -1,9 +1,9 @@
-#include "skin_ui/application_base.h"
+#include "skin_ui/app/application_base.h"
 
-#include "ce/core/com.h"
+#include "ce/com/com.h"
 #include "platform/active_scheduler.h"
 #include "platform/fatal_error.h"
-#include "skin_ui/single_instance.h"
+#include "skin_ui/app/single_instance.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // handle, the window-class name, the active-object scheduler and the message being dispatched.
 #pragma once
 
-#include "ce/core/messages.h"
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
+#include "ce/user/messages.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "skin_ui/application_listener.h"
+#include "skin_ui/app/application_listener.h"
 
-#include "skin_ui/application.h"
+#include "skin_ui/app/application.h"
 
 void ApplicationListener::on_other_instance_started(const std::u16string& /*command_line*/) {
     if (Application* application = Application::instance()) {

@@ -3,7 +3,7 @@
 // what it cares about.
 #pragma once
 
-#include "skin_ui/input_events.h"
+#include "skin_ui/app/input_events.h"
 
 #include <string>
 

@@ -4,12 +4,12 @@
 // for windowed drawing beside the taskbar, menu bar and input panel.
 #pragma once
 
-#include "ce/core/window.h"
 #include "ce/display/dc_surface.h"
 #include "ce/display/display.h"
 #include "ce/shell/menu_bar.h"
-#include "skin_ui/application_base.h"
-#include "skin_ui/screen_info.h"
+#include "ce/user/window.h"
+#include "skin_ui/app/application_base.h"
+#include "skin_ui/app/screen_info.h"
 
 #include <cstdint>
 #include <memory>

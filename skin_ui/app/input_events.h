@@ -1,7 +1,7 @@
 // The input records that the window hands to the forms and their nodes.
 #pragma once
 
-#include "skin_ui/key_code.h"
+#include "skin_ui/app/key_code.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "skin_ui/key_code.h"
+#include "skin_ui/app/key_code.h"
 
-#include "ce/core/virtual_keys.h"
+#include "ce/user/virtual_keys.h"
 #include "platform/log.h"
 
 #include <array>

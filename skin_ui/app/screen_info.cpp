@@ -1,8 +1,8 @@
-#include "skin_ui/screen_info.h"
+#include "skin_ui/app/screen_info.h"
 
-#include "ce/core/device_caps.h"
-#include "ce/core/window_dc.h"
 #include "ce/display/display_orientation.h"
+#include "ce/gdi/device_caps.h"
+#include "ce/gdi/window_dc.h"
 
 bool same_resolution(const ScreenInfo& a, const ScreenInfo& b) {
     return a.width == b.width && a.height == b.height && a.orientation == b.orientation &&

@@ -1,7 +1,7 @@
-#include "skin_ui/single_instance.h"
+#include "skin_ui/app/single_instance.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/mutex.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/mutex.h"
 #include "platform/log.h"
 #include "platform/wide_text.h"
 

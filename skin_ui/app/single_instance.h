@@ -9,8 +9,8 @@
 // nothing else of Application.
 #pragma once
 
-#include "ce/core/messages.h"
-#include "ce/core/window.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "skin_ui/smartphone.h"
+#include "skin_ui/app/smartphone.h"
 
-#include "ce/core/system_parameters.h"
+#include "ce/user/system_parameters.h"
 #include "platform/log.h"
 #include "platform/wide_text.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/point.h"
-#include "skin_ui/input_events.h"
+#include "skin_ui/app/input_events.h"
 
 #include <string>
 

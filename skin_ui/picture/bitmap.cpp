@@ -1,8 +1,8 @@
-#include "skin_ui/bitmap.h"
+#include "skin_ui/picture/bitmap.h"
 
 #include "ce/display/surface.h"
-#include "skin_ui/nine_patch.h"
-#include "skin_ui/rgb565.h"
+#include "skin_ui/picture/nine_patch.h"
+#include "skin_ui/raster/rgb565.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/point.h"
-#include "skin_ui/shared_ref.h"
+#include "skin_ui/picture/shared_ref.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "skin_ui/bmp_reader.h"
+#include "skin_ui/picture/bmp_reader.h"
 
 #include "ce/display/memory_surface.h"
 #include "platform/file_stream.h"

@@ -4,7 +4,7 @@
 // file, however broken, gives a surface or nothing.
 #pragma once
 
-#include "skin_ui/picture.h"
+#include "skin_ui/picture/picture.h"
 
 #include <memory>
 #include <string>

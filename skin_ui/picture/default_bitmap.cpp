@@ -1,7 +1,7 @@
-#include "skin_ui/default_bitmap.h"
+#include "skin_ui/picture/default_bitmap.h"
 
 #include "ce/display/memory_surface.h"
-#include "skin_ui/rgb565.h"
+#include "skin_ui/raster/rgb565.h"
 
 namespace {
 

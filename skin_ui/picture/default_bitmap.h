@@ -3,6 +3,6 @@
 // reach it unmade) and never destroyed (so that pictures destroyed at exit still find it).
 #pragma once
 
-#include "skin_ui/bitmap.h"
+#include "skin_ui/picture/bitmap.h"
 
 const BitmapRef& default_bitmap();

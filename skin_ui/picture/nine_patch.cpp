@@ -1,8 +1,8 @@
-#include "skin_ui/nine_patch.h"
+#include "skin_ui/picture/nine_patch.h"
 
 #include "ce/display/surface.h"
-#include "skin_ui/row_op.h"
-#include "skin_ui/surface_view.h"
+#include "skin_ui/raster/row_op.h"
+#include "skin_ui/raster/surface_view.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "skin_ui/picture.h"
+#include "skin_ui/picture/picture.h"
 
 #include "ce/display/surface.h"
-#include "skin_ui/default_bitmap.h"
+#include "skin_ui/picture/default_bitmap.h"
 
 #include <algorithm>
 #include <climits>

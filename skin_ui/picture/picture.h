@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/point.h"
-#include "skin_ui/bitmap.h"
+#include "skin_ui/picture/bitmap.h"
 
 #include <cstdint>
 #include <memory>

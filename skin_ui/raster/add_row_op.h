@@ -4,8 +4,8 @@
 // they are.
 #pragma once
 
-#include "skin_ui/rgb565.h"
-#include "skin_ui/rule_row_op.h"
+#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/raster/rule_row_op.h"
 
 class AddQuarterRowOp final : public RuleRowOp<AddQuarterRowOp> {
 public:

@@ -1,7 +1,7 @@
-#include "skin_ui/alpha_row_op.h"
+#include "skin_ui/raster/alpha_row_op.h"
 
-#include "skin_ui/add_row_op.h"
-#include "skin_ui/key_row_op.h"
+#include "skin_ui/raster/add_row_op.h"
+#include "skin_ui/raster/key_row_op.h"
 
 #include <algorithm>
 

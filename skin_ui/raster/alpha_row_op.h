@@ -3,7 +3,7 @@
 // pixels only. It refers to one of five shared operations, which live for the whole process.
 #pragma once
 
-#include "skin_ui/row_op.h"
+#include "skin_ui/raster/row_op.h"
 
 #include <cstdint>
 #include <memory>

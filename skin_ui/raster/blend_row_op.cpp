@@ -1,5 +1,5 @@
-#include "skin_ui/blend_row_op.h"
+#include "skin_ui/raster/blend_row_op.h"
 
-#include "skin_ui/rule_row_op_loops.h"
+#include "skin_ui/raster/rule_row_op_loops.h"
 
 template class RuleRowOp<BlendRowOp>;

@@ -4,8 +4,8 @@
 // as a plain 16-bit sum without saturation. With flags 0 the source replaces the destination.
 #pragma once
 
-#include "skin_ui/rgb565.h"
-#include "skin_ui/rule_row_op.h"
+#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/raster/rule_row_op.h"
 
 #include <cstdint>
 

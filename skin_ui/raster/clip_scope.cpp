@@ -1,4 +1,4 @@
-#include "skin_ui/clip_scope.h"
+#include "skin_ui/raster/clip_scope.h"
 
 ClipScope::ClipScope(SurfaceView& view, Point position, Point size)
     : view_(view)

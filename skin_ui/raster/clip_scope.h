@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/point.h"
-#include "skin_ui/surface_view.h"
+#include "skin_ui/raster/surface_view.h"
 
 class ClipScope {
 public:

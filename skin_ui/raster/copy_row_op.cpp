@@ -1,6 +1,6 @@
-#include "skin_ui/copy_row_op.h"
+#include "skin_ui/raster/copy_row_op.h"
 
-#include "skin_ui/rule_row_op_loops.h"
+#include "skin_ui/raster/rule_row_op_loops.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Plain copy: every destination pixel becomes its source pixel.
 #pragma once
 
-#include "skin_ui/rule_row_op.h"
+#include "skin_ui/raster/rule_row_op.h"
 
 class CopyRowOp final : public RuleRowOp<CopyRowOp> {
 public:

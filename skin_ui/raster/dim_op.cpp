@@ -1,6 +1,6 @@
-#include "skin_ui/dim_op.h"
+#include "skin_ui/raster/dim_op.h"
 
-#include "skin_ui/pixel_pairs.h"
+#include "skin_ui/raster/pixel_pairs.h"
 
 #include <algorithm>
 #include <array>

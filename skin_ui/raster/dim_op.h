@@ -3,7 +3,7 @@
 // shifted, masked copies of the pixel, worked two pixels per 32-bit word.
 #pragma once
 
-#include "skin_ui/span_op.h"
+#include "skin_ui/raster/span_op.h"
 
 #include <cstdint>
 

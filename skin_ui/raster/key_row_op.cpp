@@ -1,6 +1,6 @@
-#include "skin_ui/key_row_op.h"
+#include "skin_ui/raster/key_row_op.h"
 
-#include "skin_ui/rule_row_op_loops.h"
+#include "skin_ui/raster/rule_row_op_loops.h"
 
 template class RuleRowOp<KeyRowOp>;
 template class RuleRowOp<MarkedOnlyRowOp>;

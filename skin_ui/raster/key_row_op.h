@@ -1,8 +1,8 @@
 // Row operations that choose between source and destination without mixing them.
 #pragma once
 
-#include "skin_ui/rgb565.h"
-#include "skin_ui/rule_row_op.h"
+#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/raster/rule_row_op.h"
 
 // Copies the source except its key-coloured (transparent) pixels.
 class KeyRowOp final : public RuleRowOp<KeyRowOp> {

@@ -1,5 +1,5 @@
-#include "skin_ui/mark_changed_row_op.h"
+#include "skin_ui/raster/mark_changed_row_op.h"
 
-#include "skin_ui/rule_row_op_loops.h"
+#include "skin_ui/raster/rule_row_op_loops.h"
 
 template class RuleRowOp<MarkChangedRowOp>;

@@ -3,8 +3,8 @@
 // a copy of it, so that whatever was drawn is marked.
 #pragma once
 
-#include "skin_ui/rgb565.h"
-#include "skin_ui/rule_row_op.h"
+#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/raster/rule_row_op.h"
 
 class MarkChangedRowOp final : public RuleRowOp<MarkChangedRowOp> {
 public:

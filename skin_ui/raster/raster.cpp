@@ -1,8 +1,8 @@
-#include "skin_ui/raster.h"
+#include "skin_ui/raster/raster.h"
 
 #include "ce/display/surface.h"
-#include "skin_ui/row_op.h"
-#include "skin_ui/span_op.h"
+#include "skin_ui/raster/row_op.h"
+#include "skin_ui/raster/span_op.h"
 
 #include <algorithm>
 #include <cstdint>

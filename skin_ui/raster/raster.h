@@ -2,7 +2,7 @@
 // destination; a null destination or source draws nothing. The operation runs once per row.
 #pragma once
 
-#include "skin_ui/clip_rect.h"
+#include "skin_ui/raster/clip_rect.h"
 
 namespace ce {
 class Surface;

@@ -1,8 +1,8 @@
-#include "skin_ui/render_surface.h"
+#include "skin_ui/raster/render_surface.h"
 
 #include "ce/display/memory_surface.h"
 #include "platform/fatal_error.h"
-#include "skin_ui/raster.h"
+#include "skin_ui/raster/raster.h"
 
 #include <utility>
 

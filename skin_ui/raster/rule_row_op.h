@@ -2,10 +2,10 @@
 // derives from RuleRowOp<itself> and provides
 //     std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const;
 // The loops are compiled (and the rule inlined into them) in the operation's own source file,
-// which includes skin_ui/rule_row_op_loops.h and instantiates RuleRowOp for its type.
+// which includes skin_ui/raster/rule_row_op_loops.h and instantiates RuleRowOp for its type.
 #pragma once
 
-#include "skin_ui/row_op.h"
+#include "skin_ui/raster/row_op.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 // the defined one.
 #pragma once
 
-#include "skin_ui/rule_row_op.h"
+#include "skin_ui/raster/rule_row_op.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "skin_ui/solid_fill_op.h"
+#include "skin_ui/raster/solid_fill_op.h"
 
-#include "skin_ui/avx2_clones.h"
-#include "skin_ui/pixel_pairs.h"
+#include "skin_ui/raster/avx2_clones.h"
+#include "skin_ui/raster/pixel_pairs.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Sets every pixel of a span to one colour, two pixels per 32-bit store.
 #pragma once
 
-#include "skin_ui/span_op.h"
+#include "skin_ui/raster/span_op.h"
 
 #include <cstdint>
 

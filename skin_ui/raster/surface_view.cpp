@@ -1,9 +1,9 @@
-#include "skin_ui/surface_view.h"
+#include "skin_ui/raster/surface_view.h"
 
 #include "ce/display/surface.h"
-#include "skin_ui/raster.h"
-#include "skin_ui/rgb565.h"
-#include "skin_ui/solid_fill_op.h"
+#include "skin_ui/raster/raster.h"
+#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/raster/solid_fill_op.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/point.h"
-#include "skin_ui/clip_rect.h"
+#include "skin_ui/raster/clip_rect.h"
 
 #include <algorithm>
 #include <cstdint>

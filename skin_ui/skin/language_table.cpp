@@ -1,4 +1,4 @@
-#include "skin_ui/language_table.h"
+#include "skin_ui/skin/language_table.h"
 
 #include "platform/file_stream.h"
 #include "platform/text_file.h"

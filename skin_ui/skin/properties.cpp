@@ -1,10 +1,10 @@
-#include "skin_ui/properties.h"
+#include "skin_ui/skin/properties.h"
 
 #include "platform/log.h"
-#include "skin_ui/properties_impl.h"
-#include "skin_ui/skin_file.h"
-#include "skin_ui/skin_observer.h"
-#include "skin_ui/stopwatch.h"
+#include "skin_ui/app/stopwatch.h"
+#include "skin_ui/skin/properties_impl.h"
+#include "skin_ui/skin/skin_file.h"
+#include "skin_ui/skin/skin_observer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,12 +14,12 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/point.h"
-#include "skin_ui/color.h"
-#include "skin_ui/font_ref.h"
-#include "skin_ui/language_table.h"
-#include "skin_ui/picture.h"
-#include "skin_ui/screen_info.h"
-#include "skin_ui/skin_element.h"
+#include "skin_ui/app/screen_info.h"
+#include "skin_ui/picture/picture.h"
+#include "skin_ui/skin/color.h"
+#include "skin_ui/skin/language_table.h"
+#include "skin_ui/skin/skin_element.h"
+#include "skin_ui/text/font_ref.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "skin_ui/properties_impl.h"
+#include "skin_ui/skin/properties_impl.h"
 
 #include "platform/file_stream.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "skin_ui/bmp_reader.h"
-#include "skin_ui/font_description.h"
-#include "skin_ui/skin_file.h"
-#include "skin_ui/stopwatch.h"
+#include "skin_ui/app/stopwatch.h"
+#include "skin_ui/picture/bmp_reader.h"
+#include "skin_ui/skin/skin_file.h"
+#include "skin_ui/text/font_description.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // it over only when it loaded, so the skin in use is never left half replaced.
 #pragma once
 
-#include "skin_ui/properties.h"
+#include "skin_ui/skin/properties.h"
 
 class PropertiesImpl : public Properties {
 public:

@@ -1,6 +1,6 @@
-#include "skin_ui/skin_element.h"
+#include "skin_ui/skin/skin_element.h"
 
-#include "skin_ui/skin_file.h"
+#include "skin_ui/skin/skin_file.h"
 
 int SkinElement::entry_size(Table table) {
     static constexpr int sizes[table_count] = {IntegerNode::Size, FontNode::Size,

@@ -1,6 +1,6 @@
-#include "skin_ui/skin_observer.h"
+#include "skin_ui/skin/skin_observer.h"
 
-#include "skin_ui/properties.h"
+#include "skin_ui/skin/properties.h"
 
 SkinObserver::SkinObserver(Properties& properties)
     : properties_(properties) {

@@ -1,8 +1,8 @@
-#include "skin_ui/font_ref.h"
+#include "skin_ui/text/font_ref.h"
 
-#include "ce/core/device_context.h"
-#include "ce/core/gdi_text.h"
-#include "ce/core/window_dc.h"
+#include "ce/gdi/device_context.h"
+#include "ce/gdi/gdi_text.h"
+#include "ce/gdi/window_dc.h"
 
 #include <algorithm>
 #include <climits>

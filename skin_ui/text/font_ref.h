@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/point.h"
-#include "skin_ui/font_description.h"
-#include "skin_ui/font_rep.h"
-#include "skin_ui/shared_ref.h"
+#include "skin_ui/picture/shared_ref.h"
+#include "skin_ui/text/font_description.h"
+#include "skin_ui/text/font_rep.h"
 
 #include <cstdint>
 #include <memory>

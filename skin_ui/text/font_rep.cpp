@@ -1,17 +1,17 @@
-#include "skin_ui/font_rep.h"
+#include "skin_ui/text/font_rep.h"
 
-#include "ce/core/color.h"
-#include "ce/core/device_context.h"
-#include "ce/core/gdi_text.h"
-#include "ce/core/window_dc.h"
 #include "ce/display/dc_surface.h"
+#include "ce/gdi/color.h"
+#include "ce/gdi/device_context.h"
+#include "ce/gdi/gdi_text.h"
+#include "ce/gdi/window_dc.h"
 #include "platform/log.h"
-#include "skin_ui/copy_row_op.h"
-#include "skin_ui/mark_changed_row_op.h"
-#include "skin_ui/raster.h"
-#include "skin_ui/stopwatch.h"
-#include "skin_ui/surface_view.h"
-#include "skin_ui/text_surface.h"
+#include "skin_ui/app/stopwatch.h"
+#include "skin_ui/raster/copy_row_op.h"
+#include "skin_ui/raster/mark_changed_row_op.h"
+#include "skin_ui/raster/raster.h"
+#include "skin_ui/raster/surface_view.h"
+#include "skin_ui/text/text_surface.h"
 
 #include <algorithm>
 #include <array>

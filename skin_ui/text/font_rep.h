@@ -3,9 +3,9 @@
 // font and has zero metrics, as does one whose creation failed.
 #pragma once
 
-#include "ce/core/gdi_font.h"
+#include "ce/gdi/gdi_font.h"
 #include "platform/point.h"
-#include "skin_ui/font_description.h"
+#include "skin_ui/text/font_description.h"
 
 #include <cstdint>
 #include <string_view>

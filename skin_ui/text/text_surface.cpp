@@ -1,7 +1,7 @@
-#include "skin_ui/text_surface.h"
+#include "skin_ui/text/text_surface.h"
 
-#include "ce/core/gdi_object.h"
 #include "ce/display/dc_surface.h"
+#include "ce/gdi/gdi_object.h"
 
 #include <memory>
 

@@ -1,16 +1,16 @@
 // Lullwatch as it runs on the device: the daemon, the shell stand-in it starts (shell_recorder,
 // installed as Hearthpane.exe beside it) and the device tools, each a process of its own. The
 // stand-in reports on the daemon's standard output, which it inherits.
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/power_policy.h"
-#include "ce/core/registry.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/power_policy.h"
+#include "ce/locale/utf8.h"
+#include "ce/registry/registry.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 #include "daemon/queue_message.h"
 
-#include "tests/skin_ui/device_log.h"
+#include "tests/support/device_log.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"

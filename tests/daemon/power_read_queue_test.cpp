@@ -1,9 +1,9 @@
 #include "daemon/power_read_queue.h"
 #include "daemon/queue_message.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/msg_queue.h"
-#include "ce/core/power.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/kernel/power.h"
 
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"

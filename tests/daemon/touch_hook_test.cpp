@@ -1,12 +1,12 @@
 #include "daemon/touch_hook.h"
 
-#include "ce/core/messages.h"
-#include "ce/core/msg_queue.h"
-#include "ce/core/registry.h"
 #include "ce/journal/journal_hook.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/registry/registry.h"
+#include "ce/user/messages.h"
 #include "daemon/queue_message.h"
 
-#include "tests/skin_ui/device_log.h"
+#include "tests/support/device_log.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 

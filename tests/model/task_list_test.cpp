@@ -1,10 +1,10 @@
 #include "model/task_list.h"
 
-#include "ce/core/icon.h"
-#include "ce/core/window.h"
+#include "ce/gdi/icon.h"
+#include "ce/user/window.h"
 #include "platform/registry.h"
 
-#include "tests/skin_ui/device_log.h"
+#include "tests/support/device_log.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
 

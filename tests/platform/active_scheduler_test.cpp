@@ -1,6 +1,6 @@
 #include "platform/active_scheduler.h"
 
-#include "ce/core/messages.h"
+#include "ce/user/messages.h"
 #include "platform/active_object.h"
 #include "platform/event.h"
 #include "platform/registry.h"

@@ -1,6 +1,6 @@
 #include "platform/date_time.h"
 
-#include "ce/core/time.h"
+#include "ce/locale/time.h"
 #include "tests/support/user_language.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/event.h"
 
-#include "ce/core/threads.h"
+#include "ce/kernel/threads.h"
 #include "platform/thread.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "platform/file_info.h"
 
-#include "ce/core/file_attributes.h"
-#include "ce/core/last_error.h"
-#include "ce/core/time.h"
+#include "ce/files/file_attributes.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/time.h"
 #include "tests/support/scratch_device.h"
 
 #include <gtest/gtest.h>

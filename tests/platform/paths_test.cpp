@@ -1,7 +1,7 @@
 #include "platform/paths.h"
 
-#include "ce/core/utf8.h"
 #include "ce/device/device_root.h"
+#include "ce/locale/utf8.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "tests/support/scratch_device.h"

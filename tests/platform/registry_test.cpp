@@ -1,7 +1,7 @@
 #include "platform/registry.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
 
 #include "tests/support/scratch_device.h"
 

@@ -1,8 +1,8 @@
 #include "platform/thread.h"
 
-#include "ce/core/com.h"
-#include "ce/core/kernel_object.h"
-#include "ce/core/threads.h"
+#include "ce/com/com.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/threads.h"
 #include "platform/event.h"
 
 #include <gtest/gtest.h>

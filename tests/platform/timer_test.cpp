@@ -1,7 +1,7 @@
 #include "platform/timer.h"
 
-#include "ce/core/messages.h"
-#include "ce/core/time.h"
+#include "ce/locale/time.h"
+#include "ce/user/messages.h"
 #include "platform/active_scheduler.h"
 #include "platform/callback.h"
 #include "tests/support/runs_through.h"

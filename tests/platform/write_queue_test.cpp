@@ -1,7 +1,7 @@
 #include "platform/write_queue.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/msg_queue.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/msg_queue.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 

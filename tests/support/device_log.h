@@ -1,7 +1,7 @@
 // Reading a program's log file from a test's device root.
 #pragma once
 
-#include "ce/core/utf8.h"
+#include "ce/locale/utf8.h"
 #include "tests/support/scratch_device.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "tests/support/png_image.h"
 
-#include "ce/core/png_file.h"
+#include "ce/gdi/png_file.h"
 
 namespace test {
 

@@ -1,6 +1,6 @@
 // A writer of binary skin files for tests, laid out byte by byte as the file format gives it
-// (skin_ui/skin_file.h), independent of the skin compiler. Tests build a skin from templates and
-// texts, and may patch the bytes afterwards to make broken files; the layout tells where things
+// (skin_ui/skin/skin_file.h), independent of the skin compiler. Tests build a skin from templates
+// and texts, and may patch the bytes afterwards to make broken files; the layout tells where things
 // went.
 //
 // The layout: the 92-byte header; every element and property name once; the named-element tree

@@ -1,6 +1,6 @@
-#include "ce/core/messages.h"
-#include "ce/core/virtual_keys.h"
-#include "ce/core/window.h"
+#include "ce/user/messages.h"
+#include "ce/user/virtual_keys.h"
+#include "ce/user/window.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
 

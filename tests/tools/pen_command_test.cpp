@@ -1,9 +1,9 @@
-#include "ce/core/device_caps.h"
-#include "ce/core/messages.h"
-#include "ce/core/window.h"
-#include "ce/core/window_dc.h"
 #include "ce/display/display_orientation.h"
+#include "ce/gdi/device_caps.h"
+#include "ce/gdi/window_dc.h"
 #include "ce/journal/journal_hook.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"

@@ -1,5 +1,5 @@
-#include "ce/core/msg_queue.h"
-#include "ce/core/power.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/kernel/power.h"
 
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"

@@ -1,5 +1,5 @@
-#include "ce/core/last_error.h"
-#include "ce/core/registry.h"
+#include "ce/kernel/last_error.h"
+#include "ce/registry/registry.h"
 #include "platform/registry.h"
 
 #include "tests/support/scratch_device.h"

@@ -1,4 +1,4 @@
-#include "ce/core/window.h"
+#include "ce/user/window.h"
 
 #include "tests/support/png_image.h"
 #include "tests/support/scoped_env.h"

@@ -1,6 +1,6 @@
 // The skin compiler as a program: sources and art compiled, dumped back and compared, the BMPs'
 // pixels, the format's limits and the errors that name where they are.
-#include "ce/core/png_file.h"
+#include "ce/gdi/png_file.h"
 #include "tests/support/skin_file_builder.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // keys (WM_HOTKEY down and up), as the menu bar hands them on.
 #include "command.h"
 
-#include "ce/core/messages.h"
-#include "ce/core/virtual_keys.h"
-#include "ce/core/window.h"
+#include "ce/user/messages.h"
+#include "ce/user/virtual_keys.h"
+#include "ce/user/window.h"
 
 #include <cstdio>
 #include <string_view>

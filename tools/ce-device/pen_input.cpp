@@ -1,9 +1,9 @@
 #include "pen_input.h"
 
-#include "ce/core/messages.h"
-#include "ce/core/time.h"
-#include "ce/core/window.h"
 #include "ce/journal/journal_hook.h"
+#include "ce/locale/time.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // to take it, straight to the journal hook, so a hook sees it exactly once either way.
 #pragma once
 
-#include "ce/core/win_types.h"
+#include "ce/kernel/win_types.h"
 
 #include <optional>
 

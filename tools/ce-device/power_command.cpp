@@ -2,7 +2,7 @@
 // registered for power notifications.
 #include "command.h"
 
-#include "ce/core/power.h"
+#include "ce/kernel/power.h"
 
 #include <cstdio>
 #include <cstring>

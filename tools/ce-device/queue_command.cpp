@@ -2,9 +2,9 @@
 // queue as a reader would and prints what arrives.
 #include "command.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/msg_queue.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/locale/utf8.h"
 
 #include <cerrno>
 #include <cstdio>

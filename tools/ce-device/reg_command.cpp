@@ -1,9 +1,9 @@
 // ce-device reg: reads and writes registry values of the device, as its programs see them.
 #include "command.h"
 
-#include "ce/core/last_error.h"
-#include "ce/core/registry.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
+#include "ce/registry/registry.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // ce-device rotate: turns the device's screen.
 #include "command.h"
 
-#include "ce/core/registry.h"
+#include "ce/registry/registry.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 // ce-device screenshot: saves the frame that the display in front shows as a PNG file.
 #include "command.h"
 
-#include "ce/core/window.h"
 #include "ce/display/frame_file.h"
 #include "ce/display/screenshot.h"
+#include "ce/user/window.h"
 
 #include <cstdio>
 

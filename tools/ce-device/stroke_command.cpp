@@ -2,7 +2,7 @@
 #include "command.h"
 #include "pen_input.h"
 
-#include "ce/core/messages.h"
+#include "ce/user/messages.h"
 
 #include <algorithm>
 #include <cstdlib>

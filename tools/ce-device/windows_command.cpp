@@ -2,8 +2,8 @@
 // them: the window in front first, then the newest first.
 #include "command.h"
 
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/window.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 // writes Windows/outres.dll/icon/{10000,10001,10002}.png (contacts, tasks, calendar),
 // Windows/ceshell.dll/icon/1.png (the default application icon) and
 // Windows/standin.exe.res/icon/100.png (the stand-in program's own icon).
-#include "ce/core/png_file.h"
+#include "ce/gdi/png_file.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "tools/skinc/art_image.h"
 
-#include "ce/core/png_file.h"
-#include "skin_ui/rgb565.h"
+#include "ce/gdi/png_file.h"
+#include "skin_ui/raster/rgb565.h"
 #include "tools/skinc/skin_source.h"
 
 #include <utility>

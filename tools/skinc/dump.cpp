@@ -1,8 +1,8 @@
 #include "tools/skinc/dump.h"
 
-#include "ce/core/utf8.h"
-#include "skin_ui/properties_impl.h"
-#include "skin_ui/skin_file.h"
+#include "ce/locale/utf8.h"
+#include "skin_ui/skin/properties_impl.h"
+#include "skin_ui/skin/skin_file.h"
 #include "tools/skinc/skin_source.h"
 
 #include <cstdio>

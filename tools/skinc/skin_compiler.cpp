@@ -1,6 +1,6 @@
 #include "tools/skinc/skin_compiler.h"
 
-#include "ce/core/utf8.h"
+#include "ce/locale/utf8.h"
 #include "tools/skinc/art_image.h"
 #include "tools/skinc/bmp_writer.h"
 #include "tools/skinc/skin_source.h"

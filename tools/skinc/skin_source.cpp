@@ -1,7 +1,7 @@
 #include "tools/skinc/skin_source.h"
 
-#include "ce/core/utf8.h"
-#include "skin_ui/font_description.h"
+#include "ce/locale/utf8.h"
+#include "skin_ui/text/font_description.h"
 
 #include <pugixml.hpp>
 

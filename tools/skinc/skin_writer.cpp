@@ -1,7 +1,7 @@
 #include "tools/skinc/skin_writer.h"
 
-#include "skin_ui/skin_element.h"
-#include "skin_ui/skin_file.h"
+#include "skin_ui/skin/skin_element.h"
+#include "skin_ui/skin/skin_file.h"
 
 #include <algorithm>
 #include <cstdint>

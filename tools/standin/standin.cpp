@@ -3,9 +3,9 @@
 //   standin.exe --class CLASS --title TITLE [--ignore-close] [--hidden]
 // It prints "ready" once the window exists and "close" for every WM_CLOSE it receives; with
 // --ignore-close it stays open. --hidden leaves the window invisible.
-#include "ce/core/messages.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include <cstdio>
 #include <cstring>

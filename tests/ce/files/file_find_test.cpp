@@ -1,9 +1,9 @@
-#include "ce/core/file_find.h"
+#include "ce/files/file_find.h"
 
-#include "ce/core/file_attributes.h"
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/utf8.h"
+#include "ce/files/file_attributes.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
 #include "tests/support/scratch_device.h"
 
 #include <gtest/gtest.h>

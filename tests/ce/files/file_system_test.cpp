@@ -1,7 +1,7 @@
-#include "ce/core/file_system.h"
+#include "ce/files/file_system.h"
 
-#include "ce/core/file_attributes.h"
-#include "ce/core/last_error.h"
+#include "ce/files/file_attributes.h"
+#include "ce/kernel/last_error.h"
 #include "tests/support/scratch_device.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ce/core/gdi.h"
-#include "ce/core/icon.h"
-#include "ce/core/last_error.h"
 #include "ce/display/dc_surface.h"
+#include "ce/gdi/gdi.h"
+#include "ce/gdi/icon.h"
+#include "ce/kernel/last_error.h"
 
 #include <gtest/gtest.h>
 

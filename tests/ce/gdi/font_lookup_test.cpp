@@ -1,4 +1,4 @@
-#include "ce/core/font_lookup.h"
+#include "ce/gdi/font_lookup.h"
 
 #include "tests/support/scoped_env.h"
 

@@ -1,9 +1,9 @@
-#include "ce/core/gdi_text.h"
+#include "ce/gdi/gdi_text.h"
 
-#include "ce/core/device_context.h"
-#include "ce/core/gdi_font.h"
-#include "ce/core/last_error.h"
 #include "ce/display/dc_surface.h"
+#include "ce/gdi/device_context.h"
+#include "ce/gdi/gdi_font.h"
+#include "ce/kernel/last_error.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ce/core/icon.h"
-#include "ce/core/last_error.h"
-#include "ce/core/resource_module.h"
 #include "ce/display/screenshot.h"
+#include "ce/gdi/icon.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/resource_module.h"
 #include "ce/shell/file_info.h"
 
 #include "tests/support/scoped_env.h"

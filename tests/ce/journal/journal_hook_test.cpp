@@ -1,11 +1,11 @@
 #include "ce/journal/journal_hook.h"
 
-#include "ce/core/builtin_library.h"
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/resource_module.h"
-#include "ce/core/window.h"
-#include "ce/core/window_geometry.h"
+#include "ce/kernel/builtin_library.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/resource_module.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
+#include "ce/user/window_geometry.h"
 
 #include "tests/support/scratch_device.h"
 

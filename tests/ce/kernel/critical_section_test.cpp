@@ -1,5 +1,5 @@
-#include "ce/core/critical_section.h"
-#include "ce/core/threads.h"
+#include "ce/kernel/critical_section.h"
+#include "ce/kernel/threads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ce/core/handle_table.h"
+#include "ce/kernel/handle_table.h"
 
 #include <gtest/gtest.h>
 

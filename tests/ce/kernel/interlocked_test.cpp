@@ -1,4 +1,4 @@
-#include "ce/core/interlocked.h"
+#include "ce/kernel/interlocked.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ce/core/module.h"
+#include "ce/kernel/module.h"
 
-#include "ce/core/last_error.h"
+#include "ce/kernel/last_error.h"
 
 #include <gtest/gtest.h>
 

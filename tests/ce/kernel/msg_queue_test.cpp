@@ -1,7 +1,7 @@
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/msg_queue.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/msg_queue.h"
 
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"

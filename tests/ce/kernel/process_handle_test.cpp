@@ -1,8 +1,8 @@
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/module.h"
-#include "ce/core/process.h"
-#include "ce/core/process_handle.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/module.h"
+#include "ce/kernel/process.h"
+#include "ce/kernel/process_handle.h"
 
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"

@@ -1,8 +1,8 @@
-#include "ce/core/process_start.h"
+#include "ce/kernel/process_start.h"
 
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/msg_queue.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/msg_queue.h"
 
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"

@@ -1,7 +1,7 @@
-#include "ce/core/event.h"
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/process.h"
+#include "ce/kernel/event.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/process.h"
 
 #include <gtest/gtest.h>
 

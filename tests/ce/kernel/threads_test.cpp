@@ -1,7 +1,7 @@
-#include "ce/core/event.h"
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/threads.h"
+#include "ce/kernel/event.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/threads.h"
 
 #include <gtest/gtest.h>
 

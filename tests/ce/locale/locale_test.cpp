@@ -1,5 +1,5 @@
-#include "ce/core/last_error.h"
-#include "ce/core/locale.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/locale.h"
 
 #include "tests/support/user_language.h"
 

@@ -1,6 +1,6 @@
-#include "ce/core/char_class.h"
-#include "ce/core/last_error.h"
-#include "ce/core/text.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/char_class.h"
+#include "ce/locale/text.h"
 
 #include <gtest/gtest.h>
 

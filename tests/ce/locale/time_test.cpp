@@ -1,5 +1,5 @@
-#include "ce/core/last_error.h"
-#include "ce/core/time.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/time.h"
 
 #include <gtest/gtest.h>
 

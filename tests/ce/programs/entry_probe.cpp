@@ -1,9 +1,9 @@
 // Test program started through the device's program entry. It writes "[COMMAND LINE] N" to
 // \Temp\entry_probe.txt, N being the descriptors it was given beyond the standard three. With the
 // command line "linger" it stays half a second before it ends.
-#include "ce/core/program_entry.h"
-#include "ce/core/utf8.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/program_entry.h"
+#include "ce/locale/utf8.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // Uses a named mutex from a process of its own, for tests: mutex_user NAME MODE
 //   try   opens it and tries to take it at once; prints "exists E wait W"
 //   hold  opens and takes it, prints "held", then waits to be killed
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/mutex.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/mutex.h"
+#include "ce/locale/utf8.h"
 
 #include <unistd.h>
 

@@ -2,9 +2,9 @@
 // through CreateMsgQueue and WriteMsgQueue under the queue's device name, and by opening the host
 // queue HOST_NAME directly. Prints one line for each: "written" or "error N" for the first,
 // "opened" or "refused ERRNO" for the second.
-#include "ce/core/last_error.h"
-#include "ce/core/msg_queue.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/locale/utf8.h"
 
 #include <fcntl.h>
 #include <grp.h>

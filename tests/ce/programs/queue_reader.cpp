@@ -2,9 +2,9 @@
 // arrives as one line: its size, its bytes in hex, "alert" for an alert message. With "power" the
 // read end is registered for all power notifications first; with "hold" it reads nothing and
 // keeps the read end open until it is killed.
-#include "ce/core/msg_queue.h"
-#include "ce/core/power.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/msg_queue.h"
+#include "ce/kernel/power.h"
+#include "ce/locale/utf8.h"
 
 #include <unistd.h>
 

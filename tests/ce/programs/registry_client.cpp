@@ -3,9 +3,9 @@
 //   registry_client get-dword SUBKEY NAME         prints the value; exit 1 when it is missing
 //   registry_client race TAG COUNT                writes COUNT values TAG0.. spread over five
 //                                                 keys that other racers create too
-#include "ce/core/last_error.h"
-#include "ce/core/registry.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
+#include "ce/registry/registry.h"
 
 #include <cstdio>
 #include <cstdlib>

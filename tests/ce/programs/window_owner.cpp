@@ -4,10 +4,10 @@
 //   child       as serve, with a child window of the same class beside the top-level one
 //   messagebox  shows a message box titled TITLE with the text "Please run links\n"
 // Prints "hwnd N" once the window exists (and "child N" for the child).
-#include "ce/core/message_box.h"
-#include "ce/core/messages.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/message_box.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include <unistd.h>
 

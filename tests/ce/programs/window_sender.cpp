@@ -4,12 +4,12 @@
 //   post HWND W L           WM_USER + 1; prints "posted OK error E"
 //   raw SOCKET HWND         WM_USER + 1 straight to a window socket; prints "status S"
 // "as-nobody" first becomes the user nobody (65534), and removes its own runtime folder at the end.
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
 #include "ce/device/device_root.h"
 #include "ce/device/window_socket.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "ce/core/kernel_object.h"
-#include "ce/core/last_error.h"
-#include "ce/core/registry.h"
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/registry/registry.h"
 
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"

@@ -1,7 +1,7 @@
 #include "ce/shell/shell_folders.h"
 
-#include "ce/core/com_memory.h"
-#include "ce/core/utf8.h"
+#include "ce/com/com_memory.h"
+#include "ce/locale/utf8.h"
 
 #include <gtest/gtest.h>
 

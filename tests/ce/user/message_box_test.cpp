@@ -1,6 +1,6 @@
-#include "ce/core/message_box.h"
-#include "ce/core/messages.h"
-#include "ce/core/window.h"
+#include "ce/user/message_box.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"

@@ -1,9 +1,9 @@
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/threads.h"
-#include "ce/core/time.h"
-#include "ce/core/window.h"
-#include "ce/core/window_geometry.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/threads.h"
+#include "ce/locale/time.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
+#include "ce/user/window_geometry.h"
 
 #include "tests/support/scratch_device.h"
 

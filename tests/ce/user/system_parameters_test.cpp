@@ -1,5 +1,5 @@
-#include "ce/core/last_error.h"
-#include "ce/core/system_parameters.h"
+#include "ce/kernel/last_error.h"
+#include "ce/user/system_parameters.h"
 
 #include <gtest/gtest.h>
 

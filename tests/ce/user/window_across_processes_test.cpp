@@ -1,8 +1,8 @@
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
 #include "ce/device/device_root.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"

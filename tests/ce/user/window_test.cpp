@@ -1,8 +1,8 @@
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/window.h"
-#include "ce/core/window_enable.h"
-#include "ce/core/window_geometry.h"
+#include "ce/kernel/last_error.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
+#include "ce/user/window_enable.h"
+#include "ce/user/window_geometry.h"
 
 #include "tests/support/scratch_device.h"
 

@@ -1,7 +1,7 @@
 // Test program: reads the lock queue as the daemon does. Opens the power reader, prints "ready",
 // then waits on the queue handle and prints every code read (0 included), one a line, until it
 // reads MESSAGE_EXIT.
-#include "ce/core/kernel_object.h"
+#include "ce/kernel/kernel_object.h"
 #include "daemon/power_read_queue.h"
 #include "daemon/queue_message.h"
 

@@ -6,13 +6,13 @@
 //   "wrote N" / "not written N"  after writing the code N to the lock queue, which it does when its
 //                     window receives WM_APP with N in wParam.
 // It ends when its window is closed.
-#include "ce/core/messages.h"
-#include "ce/core/program_entry.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
+#include "ce/kernel/program_entry.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 #include "daemon/queue_message.h"
 #include "platform/write_queue.h"
-#include "skin_ui/application.h"
+#include "skin_ui/app/application.h"
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
 // Prints the expansion of each argument, one line each (UTF-8), as the program sees its own module.
 // "--app-path" prints get_app_path; "--long-module" makes the module path longer than the path
 // buffer, calls get_app_path, and prints "survived" should that ever return.
-#include "ce/core/module.h"
-#include "ce/core/utf8.h"
+#include "ce/kernel/module.h"
+#include "ce/locale/utf8.h"
 #include "platform/paths.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "skin_ui/application.h"
+#include "skin_ui/app/application.h"
 
-#include "ce/core/messages.h"
-#include "ce/core/window.h"
 #include "ce/device/device_root.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 #include "platform/registry.h"
-#include "tests/skin_ui/device_log.h"
+#include "tests/support/device_log.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
 

@@ -1,6 +1,6 @@
-#include "skin_ui/stopwatch.h"
+#include "skin_ui/app/stopwatch.h"
 
-#include "ce/core/time.h"
+#include "ce/locale/time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "skin_ui/bmp_reader.h"
+#include "skin_ui/picture/bmp_reader.h"
 
 #include "ce/display/memory_surface.h"
 #include "platform/byte_buffer.h"
 #include "platform/memory_input_stream.h"
 #include "platform/registry.h"
-#include "skin_ui/default_bitmap.h"
-#include "tests/skin_ui/device_log.h"
+#include "skin_ui/picture/default_bitmap.h"
+#include "tests/support/device_log.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
 

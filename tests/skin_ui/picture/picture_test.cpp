@@ -1,9 +1,9 @@
-#include "skin_ui/picture.h"
+#include "skin_ui/picture/picture.h"
 
 #include "ce/display/memory_surface.h"
-#include "skin_ui/copy_row_op.h"
-#include "skin_ui/default_bitmap.h"
-#include "skin_ui/surface_view.h"
+#include "skin_ui/picture/default_bitmap.h"
+#include "skin_ui/raster/copy_row_op.h"
+#include "skin_ui/raster/surface_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin_ui/shared_ref.h"
+#include "skin_ui/picture/shared_ref.h"
 
 #include <gtest/gtest.h>
 

@@ -14,13 +14,13 @@
 //
 // Output, one line each: "started <command line>", "ready <window handle>",
 // "received <text>" per delivered text.
-#include "ce/core/message_box.h"
-#include "ce/core/messages.h"
-#include "ce/core/module.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
-#include "skin_ui/application.h"
-#include "skin_ui/application_base.h"
+#include "ce/kernel/module.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/message_box.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
+#include "skin_ui/app/application.h"
+#include "skin_ui/app/application_base.h"
 
 #include <chrono>
 #include <cstdint>

@@ -8,10 +8,10 @@
 // --as-user UID      first becomes that user (the caller must be root)
 // --send-to HANDLE   skips the bracket: sends the hand-over record straight to the window with
 //                    that handle and prints "sent <answer> <last error>"
-#include "ce/core/last_error.h"
-#include "ce/core/messages.h"
-#include "ce/core/utf8.h"
-#include "skin_ui/application.h"
+#include "ce/kernel/last_error.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/messages.h"
+#include "skin_ui/app/application.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "skin_ui/clip_scope.h"
+#include "skin_ui/raster/clip_scope.h"
 
-#include "skin_ui/solid_fill_op.h"
+#include "skin_ui/raster/solid_fill_op.h"
 
 #include "tests/skin_ui/surface_pixels.h"
 

@@ -1,9 +1,9 @@
-#include "skin_ui/raster.h"
+#include "skin_ui/raster/raster.h"
 
-#include "skin_ui/copy_row_op.h"
-#include "skin_ui/key_row_op.h"
-#include "skin_ui/row_op.h"
-#include "skin_ui/solid_fill_op.h"
+#include "skin_ui/raster/copy_row_op.h"
+#include "skin_ui/raster/key_row_op.h"
+#include "skin_ui/raster/row_op.h"
+#include "skin_ui/raster/solid_fill_op.h"
 
 #include "tests/skin_ui/surface_pixels.h"
 

@@ -1,13 +1,13 @@
-#include "skin_ui/render_surface.h"
+#include "skin_ui/raster/render_surface.h"
 
 #include "ce/device/device_root.h"
 #include "ce/display/memory_surface.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
-#include "skin_ui/clip_scope.h"
-#include "skin_ui/copy_row_op.h"
-#include "skin_ui/key_row_op.h"
+#include "skin_ui/raster/clip_scope.h"
+#include "skin_ui/raster/copy_row_op.h"
+#include "skin_ui/raster/key_row_op.h"
 
 #include "tests/skin_ui/surface_pixels.h"
 #include "tests/support/scratch_device.h"

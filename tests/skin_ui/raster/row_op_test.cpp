@@ -1,9 +1,9 @@
-#include "skin_ui/add_row_op.h"
-#include "skin_ui/alpha_row_op.h"
-#include "skin_ui/blend_row_op.h"
-#include "skin_ui/copy_row_op.h"
-#include "skin_ui/key_row_op.h"
-#include "skin_ui/mark_changed_row_op.h"
+#include "skin_ui/raster/add_row_op.h"
+#include "skin_ui/raster/alpha_row_op.h"
+#include "skin_ui/raster/blend_row_op.h"
+#include "skin_ui/raster/copy_row_op.h"
+#include "skin_ui/raster/key_row_op.h"
+#include "skin_ui/raster/mark_changed_row_op.h"
 
 #include <gtest/gtest.h>
 

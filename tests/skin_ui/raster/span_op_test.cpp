@@ -1,5 +1,5 @@
-#include "skin_ui/dim_op.h"
-#include "skin_ui/solid_fill_op.h"
+#include "skin_ui/raster/dim_op.h"
+#include "skin_ui/raster/solid_fill_op.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "skin_ui/surface_view.h"
+#include "skin_ui/raster/surface_view.h"
 
-#include "skin_ui/dim_op.h"
-#include "skin_ui/solid_fill_op.h"
+#include "skin_ui/raster/dim_op.h"
+#include "skin_ui/raster/solid_fill_op.h"
 
 #include "tests/skin_ui/surface_pixels.h"
 

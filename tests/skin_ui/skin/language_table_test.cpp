@@ -1,4 +1,4 @@
-#include "skin_ui/language_table.h"
+#include "skin_ui/skin/language_table.h"
 
 #include "tests/support/scratch_device.h"
 
@@ -133,8 +133,7 @@ TEST(LanguageTable, ALoadReplacesAllPairsAndAFailedOneKeepsThem) {
 
 // The language files that ship with the programs.
 std::filesystem::path shipped(const char* name) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "lang" /
-           name;
+    return std::filesystem::path(HP_SOURCE_DIR) / "lang" / name;
 }
 
 TEST(LanguageTable, ShippedLanguagesHaveTheSameKeysAndRealTexts) {

@@ -1,9 +1,9 @@
-#include "skin_ui/properties.h"
+#include "skin_ui/skin/properties.h"
 
-#include "ce/core/time.h"
+#include "ce/locale/time.h"
 #include "platform/registry.h"
-#include "skin_ui/skin_observer.h"
-#include "tests/skin_ui/device_log.h"
+#include "skin_ui/skin/skin_observer.h"
+#include "tests/support/device_log.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
 

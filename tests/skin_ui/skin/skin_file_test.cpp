@@ -1,4 +1,4 @@
-#include "skin_ui/skin_file.h"
+#include "skin_ui/skin/skin_file.h"
 
 #include "tests/support/skin_file_builder.h"
 

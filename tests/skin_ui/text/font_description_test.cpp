@@ -1,4 +1,4 @@
-#include "skin_ui/font_description.h"
+#include "skin_ui/text/font_description.h"
 
 #include <gtest/gtest.h>
 

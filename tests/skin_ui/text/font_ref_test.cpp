@@ -1,12 +1,12 @@
-#include "skin_ui/font_ref.h"
+#include "skin_ui/text/font_ref.h"
 
-#include "ce/core/device_context.h"
-#include "ce/core/gdi_text.h"
 #include "ce/display/dc_surface.h"
-#include "skin_ui/clip_scope.h"
-#include "skin_ui/render_surface.h"
-#include "skin_ui/rgb565.h"
-#include "skin_ui/text_surface.h"
+#include "ce/gdi/device_context.h"
+#include "ce/gdi/gdi_text.h"
+#include "skin_ui/raster/clip_scope.h"
+#include "skin_ui/raster/render_surface.h"
+#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/text/text_surface.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>

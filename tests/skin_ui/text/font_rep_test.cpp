@@ -1,9 +1,9 @@
-#include "skin_ui/font_rep.h"
+#include "skin_ui/text/font_rep.h"
 
-#include "ce/core/device_context.h"
-#include "ce/core/gdi_text.h"
+#include "ce/gdi/device_context.h"
+#include "ce/gdi/gdi_text.h"
 #include "platform/registry.h"
-#include "tests/skin_ui/device_log.h"
+#include "tests/support/device_log.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 

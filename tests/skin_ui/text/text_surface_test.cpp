@@ -1,4 +1,4 @@
-#include "skin_ui/text_surface.h"
+#include "skin_ui/text/text_surface.h"
 
 #include "ce/display/dc_surface.h"
 

@@ -1,10 +1,10 @@
 // A device program with a window and a display: it presents one frame of a pattern chosen by its
 // seed, prints "presented" and then serves its window until it is closed.
 //   display_owner TITLE SEED
-#include "ce/core/messages.h"
-#include "ce/core/utf8.h"
-#include "ce/core/window.h"
 #include "ce/display/display.h"
+#include "ce/locale/utf8.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // A device program with one full-screen window that reports the pen messages it receives:
 // "pen MESSAGE X Y" (message in decimal). Prints "ready" once the window exists.
-#include "ce/core/messages.h"
-#include "ce/core/window.h"
+#include "ce/user/messages.h"
+#include "ce/user/window.h"
 
 #include <cstdint>
 #include <cstdio>
