@@ -437,7 +437,7 @@ TEST_F(SkincTest, DumpRefusesWhatDoesNotLoad) {
 // Sources that are not a skin's text file end in a message, not in a crash or a run without end.
 TEST_F(SkincTest, OddSourcesAreRefused) {
     fs::create_directories(dir_ / "folder.xml");
-    write_file(dir_ / "huge.xml", "<skin>" + std::string(16 * 1024 * 1024, ' ') + "</skin>");
+    write_file(dir_ / "huge.xml", "<skin>" + std::string(4 * 1024 * 1024, ' ') + "</skin>");
     struct Case {
         std::string source;
         std::string expected;
@@ -445,7 +445,7 @@ TEST_F(SkincTest, OddSourcesAreRefused) {
     const std::vector<Case> cases = {
         {(dir_ / "folder.xml").string(), "folder.xml: not a regular file"},
         {"/dev/zero", "/dev/zero: not a regular file"},
-        {(dir_ / "huge.xml").string(), "huge.xml: larger than the 16777216 bytes"},
+        {(dir_ / "huge.xml").string(), "huge.xml: larger than the 4194304 bytes"},
         {(dir_ / "missing.xml").string(), "missing.xml: cannot be read"},
     };
     for (const Case& c : cases) {

@@ -106,9 +106,10 @@ struct SkinSource {
     std::vector<SourceTemplate> templates;
 };
 
-// The largest source file read: far beyond any skin, and small enough that what is built from it
-// stays within memory.
-inline constexpr std::size_t max_source_bytes = 16 * 1024 * 1024;
+// The largest source file read: far beyond any skin (65,536 strings fit), and small enough that
+// what is built from it stays within a few hundred MB, even for a source of empty elements, which
+// costs the most per byte.
+inline constexpr std::size_t max_source_bytes = 4 * 1024 * 1024;
 
 // Reads and checks a skin source file; throws SkinError naming the place of the first fault, and
 // for a source that is not a regular file, is larger than max_source_bytes or nests elements
