@@ -38,6 +38,15 @@ std::optional<RgbaImage> read_png_file(const std::filesystem::path& file,
     return image;
 }
 
+std::optional<PngSize> read_png_size(const std::filesystem::path& file) {
+    PngSize size;
+    int channels = 0;
+    if (stbi_info(file.c_str(), &size.width, &size.height, &channels) == 0) {
+        return std::nullopt;
+    }
+    return size;
+}
+
 bool write_png_file(const std::filesystem::path& file, int width, int height, int channels,
                     const std::uint8_t* pixels) {
     return stbi_write_png(file.c_str(), width, height, channels, pixels, width * channels) != 0;

@@ -21,6 +21,16 @@ struct RgbaImage {
 std::optional<RgbaImage> read_png_file(const std::filesystem::path& file,
                                        std::string* failure_reason = nullptr);
 
+struct PngSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The size the file's header declares, read without decoding the pixels, so that a caller can
+// refuse an image before it takes the memory; nullopt for a file that cannot be read or is not a
+// PNG.
+std::optional<PngSize> read_png_size(const std::filesystem::path& file);
+
 // Writes packed rows, top-down, of 3 (red, green, blue) or 4 (and alpha) bytes a pixel; false
 // when the file cannot be written.
 bool write_png_file(const std::filesystem::path& file, int width, int height, int channels,

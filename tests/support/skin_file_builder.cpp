@@ -140,21 +140,23 @@ std::vector<unsigned char> SkinFileBuilder::build(SkinFileLayout* layout) const 
     std::vector<unsigned char> bytes = {0x21, 0x04, 0x3A, 0x04, 0x38, 0x04, 0x3D, 0x04};
     bytes.resize(92, 0);
 
-    // Every name once, first the templates, then the property names, all below 64 KiB.
+    // Every name once: the property names first, in the order of first use but with the longest
+    // (the last of equals) moved to the end, each beginning below 64 KiB; then the templates.
     const auto add_name = [&](const std::u16string& name) {
         if (out.names.count(name) == 0) {
             out.names[name] = here(bytes);
             append_text(bytes, name);
         }
     };
-    for (const auto& [name, element] : elements_) {
-        add_name(name);
-    }
+    std::vector<std::u16string> property_names;
     std::function<void(const SkinElementSource&)> add_property_names =
         [&](const SkinElementSource& element) {
             for (const auto& table : element.tables_) {
                 for (const auto& entry : table) {
-                    add_name(entry.name);
+                    if (std::find(property_names.begin(), property_names.end(), entry.name) ==
+                        property_names.end()) {
+                        property_names.push_back(entry.name);
+                    }
                 }
             }
             for (const auto& child : element.children_) {
@@ -164,8 +166,20 @@ std::vector<unsigned char> SkinFileBuilder::build(SkinFileLayout* layout) const 
     for (const auto& [name, element] : elements_) {
         add_property_names(element);
     }
-    if (bytes.size() > 0x10000) {
-        throw std::length_error("property names must lie in the first 64 KiB");
+    const auto longest =
+        std::max_element(property_names.rbegin(), property_names.rend(),
+                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    if (longest != property_names.rend()) {
+        std::rotate(longest.base() - 1, longest.base(), property_names.end());
+    }
+    for (const auto& name : property_names) {
+        if (here(bytes) > 0xFFFF) {
+            throw std::length_error("property names must begin in the first 64 KiB");
+        }
+        add_name(name);
+    }
+    for (const auto& [name, element] : elements_) {
+        add_name(name);
     }
 
     // An element record, then its children's records behind it.

@@ -3,7 +3,8 @@
 // and texts, and may patch the bytes afterwards to make broken files; the layout tells where things
 // went.
 //
-// The layout: the 92-byte header; every element and property name once; the named-element tree
+// The layout: the 92-byte header; every property name once (the longest last), then every element
+// name; the named-element tree
 // (balanced, each node directly followed by its element record), each element's children written
 // after the element; the text pool last (picture names, font descriptions, strings). Tables are
 // written sorted by name as UTF-16 units.

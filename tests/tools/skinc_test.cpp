@@ -245,40 +245,43 @@ std::uint32_t u32_at(const std::vector<unsigned char>& b, std::size_t at) {
 }
 
 // Transparent art becomes the key colour, colours keep their top bits with the mark cleared, the
-// mark image marks what it covers (never the key), opaque magenta stays the key; a width of 3
-// gives rows of 8 bytes, written bottom-up.
+// mark image marks what it covers (never the key), opaque magenta stays the key while a colour
+// next to it that loses its mark stays opaque; a width of 3 gives rows of 8 bytes, bottom-up.
 TEST_F(SkincTest, ArtBecomesKeyedAndMarkedRgb565) {
-    write_png(dir_ / "art.png", 3, 2,
+    write_png(dir_ / "art.png", 3, 3,
               {0x00FFFFFF, 0xFFFFFFFF, 0xFF08FC08, //
-               0x7F000000, 0xFFFF00FF, 0x80102030});
-    write_png(dir_ / "art.mark.png", 3, 2,
+               0x7F000000, 0xFFFF00FF, 0x80102030, //
+               0xFFF804F8, 0xFFFF07FF, 0xFFFF03FF});
+    write_png(dir_ / "art.mark.png", 3, 3,
               {0xFFFFFFFF, 0x00000000, 0x00000000, //
-               0x00000000, 0xFFFFFFFF, 0xFFFFFFFF});
+               0x00000000, 0xFFFFFFFF, 0xFFFFFFFF, //
+               0x00000000, 0xFFFFFFFF, 0x00000000});
     const SkincRun built = compile(R"(<skin><template name="T">
-      <picture name="p" file="art" rect="0 0 3 2"/></template></skin>)");
+      <picture name="p" file="art" rect="0 0 3 3"/></template></skin>)");
     ASSERT_EQ(built.code, 0) << built.err;
     const auto bmp = read_bytes(dir_ / "skin" / "art.bmp");
-    ASSERT_EQ(bmp.size(), 66u + 2 * 8);
+    ASSERT_EQ(bmp.size(), 66u + 3 * 8);
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[1], 'M');
     EXPECT_EQ(u32_at(bmp, 2), bmp.size());
     EXPECT_EQ(u32_at(bmp, 10), 66u);       // pixel data behind the three masks
     EXPECT_EQ(u32_at(bmp, 18), 3u);        // width
-    EXPECT_EQ(u32_at(bmp, 22), 2u);        // height: bottom-up
+    EXPECT_EQ(u32_at(bmp, 22), 3u);        // height: bottom-up
     EXPECT_EQ(bmp[28] | bmp[29] << 8, 16); // bits per pixel
     EXPECT_EQ(u32_at(bmp, 30), 3u);        // bit fields
     EXPECT_EQ(u32_at(bmp, 54), 0xF800u);
     EXPECT_EQ(u32_at(bmp, 58), 0x07E0u);
     EXPECT_EQ(u32_at(bmp, 62), 0x001Fu);
     const auto pixel = [&](int x, int y) {
-        const std::size_t at = 66 + (1 - y) * 8 + 2 * x;
+        const std::size_t at = 66 + (2 - y) * 8 + 2 * x;
         return static_cast<std::uint16_t>(bmp[at] | bmp[at + 1] << 8);
     };
     const std::vector<std::uint16_t> expected = {
         0xF81F, 0xFFDF, 0x0FC1, // key despite its mark; white and green by their top bits, unmarked
         0xF81F, 0xF81F, 0x1126, // alpha 127 is transparent; marked magenta stays the key; marked
+        0xF85F, 0xF83F, 0xF81F, // near magenta: a green step up unmarked, itself marked; magenta
     };
-    for (int y = 0; y < 2; ++y) {
+    for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
             EXPECT_EQ(pixel(x, y), expected[y * 3 + x]) << x << "," << y;
         }
@@ -299,8 +302,8 @@ std::string skin_with(const std::string& body) {
     return "<skin>\n<template name=\"T\">\n" + body + "</template>\n</skin>\n";
 }
 
-// Each fault ends the compilation with exit code 1, writes no skin, and names its place: the
-// source line and the element (and property) where it stands.
+// Each fault ends the compilation with exit code 1, writes no skin, and names its place in one
+// short message: the source line and the element (and property) where it stands.
 TEST_F(SkincTest, FaultsAndLimitsNameTheirElement) {
     write_png(dir_ / "art.png", 4, 3, std::vector<std::uint32_t>(12, 0xFF000000));
     write_png(dir_ / "bad.mark.png", 2, 2, std::vector<std::uint32_t>(4, 0xFF000000));
@@ -350,6 +353,10 @@ TEST_F(SkincTest, FaultsAndLimitsNameTheirElement) {
          skin_with(repeat(64, [](int) { return "<element>\n"; }) +
                    repeat(64, [](int) { return "</element>\n"; })),
          {"skin.xml:66: template \"T\" > element 1 > element 1", "deeper than 64"}},
+        {"30000 levels, refused as they are read",
+         skin_with(repeat(30000, [](int) { return "<element>\n"; }) +
+                   repeat(30000, [](int) { return "</element>\n"; })),
+         {"skin.xml:66: template \"T\" > element 1 > element 1", "deeper than 64"}},
         {"a name twice",
          skin_with("<int name=\"a\" value=\"1\"/>\n<int name=\"a\" value=\"2\"/>\n"),
          {"skin.xml:4: template \"T\", int \"a\"", "a second int"}},
@@ -396,6 +403,7 @@ TEST_F(SkincTest, FaultsAndLimitsNameTheirElement) {
         for (const std::string& fragment : c.expected) {
             EXPECT_NE(run.err.find(fragment), std::string::npos) << run.err;
         }
+        EXPECT_LT(run.err.size(), 2048u);
         EXPECT_FALSE(fs::exists(dir_ / "skin" / "out.skin"));
     }
 }
@@ -424,6 +432,233 @@ TEST_F(SkincTest, DumpRefusesWhatDoesNotLoad) {
     const SkincRun run = skinc({"--dump", (dir_ / "empty.skin").string()});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin/>\n");
+}
+
+// Sources that are not a skin's text file end in a message, not in a crash or a run without end.
+TEST_F(SkincTest, OddSourcesAreRefused) {
+    fs::create_directories(dir_ / "folder.xml");
+    write_file(dir_ / "huge.xml", "<skin>" + std::string(4 * 1024 * 1024, ' ') + "</skin>");
+    struct Case {
+        std::string source;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {(dir_ / "folder.xml").string(), "folder.xml: not a regular file"},
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {(dir_ / "huge.xml").string(), "huge.xml: larger than the 4194304 bytes"},
+        {(dir_ / "missing.xml").string(), "missing.xml: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const SkincRun run = skinc({c.source, (dir_ / "skin" / "out.skin").string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir_ / "skin"));
+    }
+}
+
+std::uint32_t crc32(const unsigned char* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+// A grey PNG that is only its signature, header and end: it declares a size and holds no pixels,
+// so only a reader that decodes it would find out more.
+void write_png_header(const fs::path& file, std::uint32_t width, std::uint32_t height) {
+    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto big_endian = [&](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<unsigned char>(value >> shift));
+        }
+    };
+    const auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
+        big_endian(static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = bytes.size();
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        big_endian(crc32(bytes.data() + start, bytes.size() - start));
+    };
+    std::vector<unsigned char> header;
+    for (std::uint32_t value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header.push_back(static_cast<unsigned char>(value >> shift));
+        }
+    }
+    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit grey, not interlaced
+    chunk("IHDR", header);
+    chunk("IEND", {});
+    test::write_bytes(file, bytes);
+}
+
+// Art that the program's BMP reader would not load is refused by its size, read from the PNG's
+// header before anything is decoded, naming the file; nothing is written.
+TEST_F(SkincTest, ArtBeyondTheReadersLimitsIsRefused) {
+    write_png(dir_ / "wide.png", 8193, 1, std::vector<std::uint32_t>(8193, 0xFF000000));
+    write_png(dir_ / "tall.png", 1, 8193, std::vector<std::uint32_t>(8193, 0xFF000000));
+    write_png(dir_ / "edge.png", 8192, 1, std::vector<std::uint32_t>(8192, 0xFF000000));
+    write_png_header(dir_ / "vast.png", 20000, 20000);
+    write_png_header(dir_ / "many.png", 4097, 4096); // sides within 8192, pixels over 16M
+    fs::create_directories(dir_ / "folder.png");
+    struct Case {
+        const char* file;
+        std::string expected; // empty: compiles
+    };
+    const std::vector<Case> cases = {
+        {"wide", "wide.png: its 8193 x 1 pixels are more than a picture can hold"},
+        {"tall", "tall.png: its 1 x 8193 pixels"},
+        {"vast", "vast.png: its 20000 x 20000 pixels"},
+        {"many", "many.png: its 4097 x 4096 pixels"},
+        {"folder", "folder.png: not a file"},
+        {"edge", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(dir_ / "skin");
+        const SkincRun run = compile(skin_with("<picture name=\"p\" file=\"" + std::string(c.file) +
+                                               "\" rect=\"0 0 1 1\"/>\n"));
+        if (c.expected.empty()) {
+            EXPECT_EQ(run.code, 0) << run.err;
+            EXPECT_TRUE(fs::exists(dir_ / "skin" / (std::string(c.file) + ".bmp")));
+            continue;
+        }
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find("template \"T\", picture \"p\""), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir_ / "skin"));
+    }
+}
+
+// A skin that cannot be written leaves nothing behind: not its BMPs, not the folders made for
+// them, not a temporary file.
+TEST_F(SkincTest, NothingIsWrittenWhenTheSkinCannotBe) {
+    fs::create_directories(dir_ / "sub");
+    write_png(dir_ / "art.png", 1, 1, {0xFF000000});
+    write_png(dir_ / "sub" / "more.png", 1, 1, {0xFF000000});
+    fs::create_directories(dir_ / "skin" / "out.skin"); // a folder where the skin should go
+    const SkincRun run =
+        compile(skin_with("<picture name=\"p\" file=\"art\" rect=\"0 0 1 1\"/>\n"
+                          "<picture name=\"q\" file=\"sub/more\" rect=\"0 0 1 1\"/>\n"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("out.skin: cannot be written"), std::string::npos) << run.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_ / "skin")) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"out.skin"});
+}
+
+// Property names take the first 64 KiB whatever the templates are called, and they fit whenever
+// all but the longest begin below it. Here "value", 1022 names of 31 units and a spacer of 10 end
+// at byte 65534, where the longest begins; one unit more, and it would begin past 64 KiB.
+TEST_F(SkincTest, PropertyNamesUseTheWholeFirst64KiB) {
+    const auto template_names = [](int count) {
+        return repeat(count, [](int i) {
+            return "<template name=\"" + std::string(60, 'a') + std::to_string(1000 + i) +
+                   "\"><int name=\"value\" value=\"" + std::to_string(i) + "\"/></template>\n";
+        });
+    };
+    {
+        const SkincRun run = compile("<skin>\n" + template_names(800) + "</skin>\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        const SkincRun dumped = skinc({"--dump", (dir_ / "skin" / "out.skin").string()});
+        ASSERT_EQ(dumped.code, 0) << dumped.err;
+        EXPECT_NE(dumped.out.find("<int name=\"value\" value=\"799\"/>"), std::string::npos);
+    }
+    const auto names = [&](int spacer) {
+        std::string body = repeat(1022, [](int i) {
+            char name[40];
+            std::snprintf(name, sizeof name, "n%030d", i);
+            return "<int name=\"" + std::string(name) + "\" value=\"1\"/>\n";
+        });
+        body += "<int name=\"" + std::string(static_cast<std::size_t>(spacer), 's') +
+                "\" value=\"2\"/>\n";
+        body += "<int name=\"" + std::string(2000, 'z') + "\" value=\"3\"/>\n";
+        return "<skin>\n" + template_names(100) + "<template name=\"T\">\n" + body +
+               "</template>\n</skin>\n";
+    };
+    const SkincRun fits = compile(names(10));
+    ASSERT_EQ(fits.code, 0) << fits.err;
+    const SkincRun dumped = skinc({"--dump", (dir_ / "skin" / "out.skin").string()});
+    ASSERT_EQ(dumped.code, 0) << dumped.err;
+    EXPECT_NE(dumped.out.find(std::string(2000, 'z') + "\" value=\"3\""), std::string::npos);
+
+    const SkincRun over = compile(names(11));
+    EXPECT_EQ(over.code, 1);
+    EXPECT_NE(over.err.find("lies at byte 65536, beyond the first 64 KiB"), std::string::npos)
+        << over.err;
+}
+
+// A picture whose corners a file holds out of order (the stretch zone starting before the rect,
+// the rect ending before it starts) dumps as the program draws it, and the dump compiles.
+TEST_F(SkincTest, OutOfOrderCornersDumpAsDrawnAndCompile) {
+    test::SkinElementSource element;
+    // source start 10 6, stretch start 2 0, stretch end 14 9, source end 20 2
+    element.picture(u"p", {10, 6, 2, 0, 14, 9, 20, 2, 0, 0});
+    test::SkinFileBuilder builder;
+    builder.element(u"T", element).picture(u"art");
+    builder.write(dir_ / "bare" / "odd.skin");
+    const SkincRun dumped = skinc({"--dump", (dir_ / "bare" / "odd.skin").string()});
+    ASSERT_EQ(dumped.code, 0) << dumped.err;
+    EXPECT_NE(dumped.out.find("<picture name=\"p\" file=\"art\" rect=\"10 6 20 6\" "
+                              "stretch=\"10 6 14 6\"/>"),
+              std::string::npos)
+        << dumped.out;
+    write_png(dir_ / "art.png", 20, 8, std::vector<std::uint32_t>(160, 0xFF000000));
+    const SkincRun again = compile(dumped.out);
+    EXPECT_EQ(again.code, 0) << again.err;
+}
+
+// 40 levels whose two children are one record stand for 2^39 elements in about a kilobyte: the
+// dump refuses to print more than the file holds. A little sharing that stays within it dumps.
+TEST_F(SkincTest, DumpBoundsSharedRecords) {
+    const auto shared_levels = [](int levels) {
+        std::vector<unsigned char> bytes = {0x21, 0x04, 0x3A, 0x04, 0x38, 0x04, 0x3D, 0x04};
+        bytes.resize(92, 0);
+        bytes.insert(bytes.end(), {'T', 0, 0, 0}); // the template's name at 92
+        const std::size_t node = bytes.size();
+        bytes.resize(node + 12, 0);
+        test::put_u32(bytes, node, 0xFFFFFFFF);
+        test::put_u32(bytes, node + 4, 0xFFFFFFFF);
+        test::put_u32(bytes, node + 8, 92);
+        for (int level = 1; level <= levels; ++level) {
+            const std::size_t record = bytes.size();
+            const int children = level < levels ? 2 : 0;
+            const auto end = static_cast<std::uint16_t>(16 + 4 * children);
+            bytes.resize(record + end, 0);
+            for (int bound = 0; bound < 7; ++bound) {
+                test::put_u16(bytes, record + 2 * bound, end);
+            }
+            test::put_u16(bytes, record + 14, static_cast<std::uint16_t>(children));
+            for (int child = 0; child < children; ++child) {
+                test::put_u32(bytes, record + 16 + 4 * child,
+                              static_cast<std::uint32_t>(record + end));
+            }
+        }
+        test::put_u32(bytes, 72, static_cast<std::uint32_t>(node));
+        test::put_u32(bytes, 84, static_cast<std::uint32_t>(bytes.size())); // an empty pool
+        return bytes;
+    };
+    const std::vector<unsigned char> hostile = shared_levels(40);
+    ASSERT_LT(hostile.size(), 1500u);
+    test::write_bytes(dir_ / "hostile.skin", hostile);
+    const SkincRun refused = skinc({"--dump", (dir_ / "hostile.skin").string()});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("hostile.skin: its element records are shared"), std::string::npos)
+        << refused.err;
+
+    test::write_bytes(dir_ / "mild.skin", shared_levels(2));
+    const SkincRun mild = skinc({"--dump", (dir_ / "mild.skin").string()});
+    EXPECT_EQ(mild.code, 0) << mild.err;
+    EXPECT_EQ(mild.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin>\n"
+                        "  <template name=\"T\">\n    <element/>\n    <element/>\n  </template>\n"
+                        "</skin>\n");
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // bit) cleared, unless the art asks for the mark: the optional mark image <name>.mark.png beside
 // <name>.png, of the same size, marks each pixel where it is opaque (alpha 128 or more). An
 // opaque pixel that reduces to the key colour itself stays transparent, as painted magenta always
-// has been on the device.
+// has been on the device; one that would become the key only by losing its mark (green 4..7 with
+// red and blue at the top) keeps a colour next to it instead, so opaque art stays opaque.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,7 @@ struct ArtImage {
 };
 
 // The pixels of the PNG and, when the mark image exists, its marks. Throws SkinError (whose text
-// begins with the file's name) for art that cannot be read or a mark image of another size.
+// begins with the file's name) for art that is not a PNG file, art larger than the program's BMP
+// reader takes (checked from the PNG's header, before its pixels are decoded), or a mark image of
+// another size.
 ArtImage read_art(const std::filesystem::path& png, const std::filesystem::path& mark_png);

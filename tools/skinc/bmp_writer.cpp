@@ -1,9 +1,5 @@
 #include "tools/skinc/bmp_writer.h"
 
-#include "tools/skinc/skin_source.h"
-
-#include <fstream>
-
 namespace {
 
 constexpr std::uint32_t file_header_size = 14;
@@ -53,17 +49,4 @@ std::vector<unsigned char> bmp_565_bytes(const ArtImage& image) {
         bytes.resize(start + row, 0);
     }
     return bytes;
-}
-
-void write_bmp_565(const std::filesystem::path& file, const ArtImage& image) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const std::vector<unsigned char> bytes = bmp_565_bytes(image);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        throw SkinError(file.string() + ": cannot be written");
-    }
 }

@@ -6,10 +6,6 @@
 #include "tools/skinc/art_image.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 std::vector<unsigned char> bmp_565_bytes(const ArtImage& image);
-
-// Writes the file, making its folder; throws SkinError when it cannot.
-void write_bmp_565(const std::filesystem::path& file, const ArtImage& image);

@@ -5,6 +5,7 @@
 #include "skin_ui/skin/skin_file.h"
 #include "tools/skinc/skin_source.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,7 @@ class LoadedSkin : public PropertiesImpl {
 public:
     using PropertiesImpl::PropertiesImpl;
     const unsigned char* bytes() const { return header_; }
+    std::size_t size() const { return static_cast<std::size_t>(file_.length()); }
 };
 
 // A table entry copied out as its record type (the file need not align it).
@@ -112,6 +114,30 @@ std::string attribute(const std::u16string& text) {
     return "\"" + ce::to_utf8(escaped) + "\"";
 }
 
+// One axis of a picture as the program draws it: the end not before the start, the stretch zone
+// within them and in order. A file may hold the four in any order; printed this way they draw the
+// same and pass the compiler's check.
+struct DrawnAxis {
+    long start, stretch_start, stretch_end, end;
+};
+
+DrawnAxis drawn_axis(long start, long stretch_start, long stretch_end, long end) {
+    end = std::max(end, start);
+    stretch_start = std::clamp(stretch_start, start, end);
+    stretch_end = std::clamp(stretch_end, stretch_start, end);
+    return {start, stretch_start, stretch_end, end};
+}
+
+// The bytes of an element record: its fixed part, child list and tables.
+std::size_t record_bytes(const SkinElement& record) {
+    std::size_t bytes = SkinElement::record_size + 4 * std::size_t(record.child_count());
+    for (int t = 0; t < SkinElement::table_count; ++t) {
+        const auto table = static_cast<SkinElement::Table>(t);
+        bytes += std::size_t(record.count(table)) * std::size_t(SkinElement::entry_size(table));
+    }
+    return bytes;
+}
+
 std::string numbers(std::initializer_list<long> values) {
     std::string text;
     for (long value : values) {
@@ -120,11 +146,18 @@ std::string numbers(std::initializer_list<long> values) {
     return "\"" + text + "\"";
 }
 
+// Records may be shared by several parents, and a dump prints a shared record once for each: a
+// file of a few hundred bytes can stand for billions of elements. The dump prints no more record
+// bytes than the file holds, which every file without shared records keeps to, and refuses the
+// file before it would; it refuses elements nested deeper than the compiler takes, too, so that
+// neither depends on what the reader checks.
 class Dumper {
 public:
-    explicit Dumper(const LoadedSkin& skin)
+    Dumper(const LoadedSkin& skin, std::string name)
         : skin_(skin)
-        , file_(skin.bytes()) {
+        , file_(skin.bytes())
+        , name_(std::move(name))
+        , budget_(skin.size()) {
         const std::uint32_t picture_count = skin_file::read_u32(file_ + skin_file::picture_count);
         const std::uint32_t font_count = skin_file::read_u32(file_ + skin_file::font_count);
         const unsigned char* text = file_ + skin_file::read_u32(file_ + skin_file::text_pool);
@@ -147,6 +180,7 @@ public:
             node = pending.back();
             pending.pop_back();
             nodes.push_back(node);
+            spend(skin_file::node_size);
             node = skin_file::read_i32(file_ + node + skin_file::node_after);
         }
         if (nodes.empty()) {
@@ -173,8 +207,24 @@ private:
         out_ += text + "\n";
     }
 
+    void spend(std::size_t bytes) {
+        spent_ += bytes;
+        if (spent_ > budget_) {
+            throw SkinError(name_ +
+                            ": its element records are shared between parents; printed "
+                            "out they would take more than the file's " +
+                            std::to_string(budget_) + " bytes");
+        }
+    }
+
+    // An element at the depth (templates are at 1).
     void element(const std::string& open, const SkinElement& record, int depth,
                  const std::string& tag) {
+        if (depth > skin_file::max_element_depth) {
+            throw SkinError(name_ + ": elements nest deeper than " +
+                            std::to_string(skin_file::max_element_depth) + " levels");
+        }
+        spend(record_bytes(record));
         std::vector<std::string> lines;
         const auto each = [&](SkinElement::Table table, auto&& print) {
             for (int i = 0; i < record.count(table); ++i) {
@@ -203,16 +253,17 @@ private:
         });
         each(SkinElement::pictures, [&](const unsigned char* entry, int i) {
             const auto node = entry_as<PictureNode>(record, SkinElement::pictures, i);
+            const DrawnAxis x = drawn_axis(node.source_start_x, node.stretch_start_x,
+                                           node.stretch_end_x, node.source_end_x);
+            const DrawnAxis y = drawn_axis(node.source_start_y, node.stretch_start_y,
+                                           node.stretch_end_y, node.source_end_y);
             std::string text = "<picture name=" + attribute(name_of(entry)) +
-                               " file=" + attribute(picture_files_.at(node.picture)) + " rect=" +
-                               numbers({node.source_start_x, node.source_start_y, node.source_end_x,
-                                        node.source_end_y});
-            if (node.stretch_start_x != node.source_start_x ||
-                node.stretch_start_y != node.source_start_y ||
-                node.stretch_end_x != node.source_end_x ||
-                node.stretch_end_y != node.source_end_y) {
-                text += " stretch=" + numbers({node.stretch_start_x, node.stretch_start_y,
-                                               node.stretch_end_x, node.stretch_end_y});
+                               " file=" + attribute(picture_files_.at(node.picture)) +
+                               " rect=" + numbers({x.start, y.start, x.end, y.end});
+            if (x.stretch_start != x.start || y.stretch_start != y.start ||
+                x.stretch_end != x.end || y.stretch_end != y.end) {
+                text += " stretch=" +
+                        numbers({x.stretch_start, y.stretch_start, x.stretch_end, y.stretch_end});
             }
             if (node.flag != 0) {
                 text += " flag=" + numbers({node.flag});
@@ -242,6 +293,9 @@ private:
 
     const LoadedSkin& skin_;
     const unsigned char* file_;
+    std::string name_; // the file as the user named it, for messages
+    std::size_t budget_;
+    std::size_t spent_ = 0;
     std::vector<std::u16string> picture_files_;
     std::vector<std::u16string> fonts_;
     std::string out_;
@@ -263,5 +317,5 @@ std::string dump_skin(const std::filesystem::path& skin_file) {
     if (skin.bytes() == nullptr) {
         throw SkinError(skin_file.string() + ": not a skin file that loads");
     }
-    return Dumper(skin).dump();
+    return Dumper(skin, skin_file.string()).dump();
 }

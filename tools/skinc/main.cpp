@@ -8,6 +8,7 @@
 #include "tools/skinc/skin_source.h"
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
         compile_skin(argv[1], argv[2]);
         return 0;
     } catch (const SkinError& error) {
+        std::cerr << "skinc: " << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
         std::cerr << "skinc: " << error.what() << "\n";
         return 1;
     }

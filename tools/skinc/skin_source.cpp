@@ -1,6 +1,7 @@
 #include "tools/skinc/skin_source.h"
 
 #include "ce/locale/utf8.h"
+#include "skin_ui/skin/skin_file.h"
 #include "skin_ui/text/font_description.h"
 
 #include <pugixml.hpp>
@@ -8,9 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -35,14 +37,16 @@ private:
         return 1 + static_cast<int>(std::lower_bound(line_ends_.begin(), line_ends_.end(), offset) -
                                     line_ends_.begin());
     }
-    SourcePlace place_of(const pugi::xml_node& node, const std::string& element) const {
-        return SourcePlace{line_of(node.offset_debug()), element};
+    SourcePlace place_of(const pugi::xml_node& node,
+                         std::shared_ptr<const std::string> element) const {
+        return SourcePlace{line_of(node.offset_debug()), std::move(element), {}};
     }
     [[noreturn]] void fail(const SourcePlace& place, const std::string& message) const {
         throw SkinError(place_message(path_, place, message));
     }
 
-    void read_element(const pugi::xml_node& node, SourceElement& element);
+    // The properties and children of an element at the depth (a template's element is at 1).
+    void read_element(const pugi::xml_node& node, SourceElement& element, int depth);
     void read_property(const pugi::xml_node& node, SourceElement& element);
     // The attributes of a node, each required unless listed as optional; no others allowed.
     void check_attributes(const pugi::xml_node& node, const SourcePlace& place,
@@ -61,6 +65,35 @@ private:
 
 std::u16string text_of(const pugi::xml_attribute& attribute) {
     return ce::from_utf8(attribute.value());
+}
+
+// The whole file, read only when it is a regular file and only up to the bound: a device or a
+// pipe would never end, and a folder has nothing to read.
+std::string read_source_text(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw SkinError(path + ": not a regular file");
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               std::fclose);
+    if (!file) {
+        throw SkinError(path + ": cannot be read");
+    }
+    std::string text;
+    char chunk[64 * 1024];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        if (text.size() + got > max_source_bytes) {
+            throw SkinError(path + ": larger than the " + std::to_string(max_source_bytes) +
+                            " bytes a skin source may have");
+        }
+        text.append(chunk, got);
+    }
+    if (std::ferror(file.get()) != 0) {
+        throw SkinError(path + ": cannot be read");
+    }
+    return text;
 }
 
 bool is_blank(const char* text) {
@@ -85,8 +118,10 @@ std::string place_message(const std::string& path, const SourcePlace& place,
         text += ":" + std::to_string(place.line);
     }
     text += ": ";
-    if (!place.element.empty()) {
-        text += place.element + ": ";
+    const std::string element = place.element ? *place.element : std::string();
+    if (!element.empty() || !place.property.empty()) {
+        text += element + (element.empty() || place.property.empty() ? "" : ", ") + place.property +
+                ": ";
     }
     return text + message;
 }
@@ -143,11 +178,10 @@ std::vector<std::int64_t> SourceReader::numbers(const pugi::xml_node& node,
 void SourceReader::read_property(const pugi::xml_node& node, SourceElement& element) {
     const std::string kind = node.name();
     const std::u16string name = text_of(node.attribute("name"));
-    const std::string label = element.place.element;
-    SourcePlace place = place_of(node, label);
+    SourcePlace place = place_of(node, element.place.element);
     const auto property_place = [&] {
         SourcePlace at = place;
-        at.element += ", " + kind + " " + quoted_text(name);
+        at.property = kind + " " + quoted_text(name);
         return at;
     };
     if (kind == "int") {
@@ -235,7 +269,7 @@ void SourceReader::read_property(const pugi::xml_node& node, SourceElement& elem
     }
 }
 
-void SourceReader::read_element(const pugi::xml_node& node, SourceElement& element) {
+void SourceReader::read_element(const pugi::xml_node& node, SourceElement& element, int depth) {
     int child = 0;
     for (const pugi::xml_node& part : node.children()) {
         if (part.type() == pugi::node_comment) {
@@ -250,10 +284,15 @@ void SourceReader::read_element(const pugi::xml_node& node, SourceElement& eleme
         }
         if (std::string(part.name()) == "element") {
             SourceElement& next = element.children.emplace_back();
-            next.place =
-                place_of(part, element.place.element + " > element " + std::to_string(++child));
+            next.place = place_of(
+                part, std::make_shared<const std::string>(*element.place.element + " > element " +
+                                                          std::to_string(++child)));
+            if (depth + 1 > skin_file::max_element_depth) {
+                fail(next.place, "elements nest deeper than " +
+                                     std::to_string(skin_file::max_element_depth) + " levels");
+            }
             check_attributes(part, next.place, {}, {});
-            read_element(part, next);
+            read_element(part, next, depth + 1);
         } else {
             read_property(part, element);
         }
@@ -264,15 +303,15 @@ SkinSource SourceReader::read() {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text_.data(), text_.size());
     if (!parsed) {
-        fail(SourcePlace{line_of(parsed.offset), ""}, parsed.description());
+        fail(SourcePlace{line_of(parsed.offset), nullptr, {}}, parsed.description());
     }
     const pugi::xml_node root = document.document_element();
     if (std::string(root.name()) != "skin") {
-        fail(place_of(root, ""), "the document must be a <skin>");
+        fail(place_of(root, nullptr), "the document must be a <skin>");
     }
     SkinSource source;
     source.path = path_;
-    check_attributes(root, place_of(root, ""), {}, {});
+    check_attributes(root, place_of(root, nullptr), {}, {});
     for (const pugi::xml_node& part : root.children()) {
         if (part.type() == pugi::node_comment) {
             continue;
@@ -282,25 +321,21 @@ SkinSource SourceReader::read() {
                 is_blank(part.value())) {
                 continue;
             }
-            fail(place_of(part, ""), "text is not allowed here");
+            fail(place_of(part, nullptr), "text is not allowed here");
         }
         if (std::string(part.name()) != "template") {
-            fail(place_of(part, ""), "<" + std::string(part.name()) + "> is not a <template>");
+            fail(place_of(part, nullptr), "<" + std::string(part.name()) + "> is not a <template>");
         }
         SourceTemplate& named = source.templates.emplace_back();
         named.name = text_of(part.attribute("name"));
-        named.element.place = place_of(part, "template " + quoted_text(named.name));
+        named.element.place = place_of(
+            part, std::make_shared<const std::string>("template " + quoted_text(named.name)));
         check_attributes(part, named.element.place, {"name"}, {});
-        read_element(part, named.element);
+        read_element(part, named.element, 1);
     }
     return source;
 }
 
 SkinSource read_skin_source(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw SkinError(path + ": cannot be read");
-    }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return SourceReader(path, std::move(text)).read();
+    return SourceReader(path, read_source_text(path)).read();
 }

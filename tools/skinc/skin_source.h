@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,11 +29,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where a part of the source stands, for messages: the line and the element path
-// (template "FormMain" > element 2).
+// Where a part of the source stands, for messages: the line, the element path
+// (template "FormMain" > element 2), and for a property its kind and name (int "cache"). An
+// element's path is kept once and shared by its properties.
 struct SourcePlace {
     int line = 0;
-    std::string element;
+    std::shared_ptr<const std::string> element;
+    std::string property;
 };
 
 struct IntProperty {
@@ -103,7 +106,14 @@ struct SkinSource {
     std::vector<SourceTemplate> templates;
 };
 
-// Reads and checks a skin source file; throws SkinError naming the place of the first fault.
+// The largest source file read: far beyond any skin (65,536 strings fit), and small enough that
+// what is built from it stays within a few hundred MB, even for a source of empty elements, which
+// costs the most per byte.
+inline constexpr std::size_t max_source_bytes = 4 * 1024 * 1024;
+
+// Reads and checks a skin source file; throws SkinError naming the place of the first fault, and
+// for a source that is not a regular file, is larger than max_source_bytes or nests elements
+// deeper than the format's limit (found while reading, so no depth costs more than the limit).
 SkinSource read_skin_source(const std::string& path);
 
 // "path:line: element: message", the form of every error about a place in the source.

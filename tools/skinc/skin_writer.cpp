@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -78,11 +79,13 @@ public:
     CompiledSkin write();
 
 private:
-    SortedElement sort(const SourceElement& element, int depth);
-    // Names and pool numbers, in the order the tables are written.
+    SortedElement sort(const SourceElement& element);
+    // Property names and pool numbers, in the order the tables are written.
     void gather(const SortedElement& element);
+    void note_property_name(const std::u16string& name, const SourcePlace& place);
+    // Writes the property names, each once, directly behind the header.
+    void write_property_names();
     std::uint32_t add_name(const std::u16string& name);
-    void add_property_name(const std::u16string& name, const SourcePlace& place);
     std::uint32_t write_record(const SortedElement& element);
     std::int32_t write_tree(std::size_t low, std::size_t high);
     [[noreturn]] void fail(const SourcePlace& place, const std::string& message) const {
@@ -92,17 +95,16 @@ private:
     const SkinSource& source_;
     std::vector<unsigned char> bytes_;
     std::map<std::u16string, std::uint32_t> names_;
+    // Each property name once, in the order of first use, with the place of that use.
+    std::vector<std::pair<const std::u16string*, const SourcePlace*>> property_names_;
+    std::set<std::u16string_view> noted_names_;
     std::vector<std::pair<const SourceTemplate*, SortedElement>> templates_;
     std::map<std::u16string, std::uint32_t> picture_index_, font_index_, string_index_;
     std::vector<const PictureProperty*> pictures_;
     std::vector<std::u16string> fonts_, strings_;
 };
 
-SortedElement Writer::sort(const SourceElement& element, int depth) {
-    if (depth > skin_file::max_element_depth) {
-        fail(element.place, "elements nest deeper than " +
-                                std::to_string(skin_file::max_element_depth) + " levels");
-    }
+SortedElement Writer::sort(const SourceElement& element) {
     SortedElement out{&element,
                       sorted(element.integers, source_.path, "int"),
                       sorted(element.fonts, source_.path, "font"),
@@ -122,7 +124,7 @@ SortedElement Writer::sort(const SourceElement& element, int depth) {
                                 std::to_string(max_record_size));
     }
     for (const SourceElement& child : element.children) {
-        out.children.push_back(sort(child, depth + 1));
+        out.children.push_back(sort(child));
     }
     return out;
 }
@@ -135,29 +137,46 @@ std::uint32_t Writer::add_name(const std::u16string& name) {
     return at->second;
 }
 
-void Writer::add_property_name(const std::u16string& name, const SourcePlace& place) {
-    const std::uint32_t offset = add_name(name);
-    if (offset > max_name_offset) {
-        fail(place, "the property name lies at byte " + std::to_string(offset) +
-                        ", beyond the first 64 KiB of the file where property names must lie");
+void Writer::note_property_name(const std::u16string& name, const SourcePlace& place) {
+    if (noted_names_.insert(name).second) {
+        property_names_.emplace_back(&name, &place);
+    }
+}
+
+// Every entry holds its name's offset in 16 bits, so each property name must begin within the
+// first 64 KiB. Nothing else comes before them, and the longest goes last, where its length
+// costs nothing: the names fit whenever all but the longest fit between the header and 64 KiB.
+void Writer::write_property_names() {
+    const auto longest = std::max_element(
+        property_names_.rbegin(), property_names_.rend(),
+        [](const auto& a, const auto& b) { return a.first->size() < b.first->size(); });
+    if (longest != property_names_.rend()) {
+        std::rotate(longest.base() - 1, longest.base(), property_names_.end());
+    }
+    for (const auto& [name, place] : property_names_) {
+        const std::uint32_t offset = add_name(*name);
+        if (offset > max_name_offset) {
+            fail(*place, "the property name lies at byte " + std::to_string(offset) +
+                             ", beyond the first 64 KiB of the file where property names must lie");
+        }
     }
 }
 
 void Writer::gather(const SortedElement& element) {
     for (const IntProperty* property : element.integers) {
-        add_property_name(property->name, property->place);
+        note_property_name(property->name, property->place);
     }
     for (const FontProperty* property : element.fonts) {
-        add_property_name(property->name, property->place);
+        note_property_name(property->name, property->place);
         if (font_index_.try_emplace(property->description, fonts_.size()).second) {
             fonts_.push_back(property->description);
         }
     }
     for (const PointProperty* property : element.points) {
-        add_property_name(property->name, property->place);
+        note_property_name(property->name, property->place);
     }
     for (const StringProperty* property : element.strings) {
-        add_property_name(property->name, property->place);
+        note_property_name(property->name, property->place);
         if (string_index_.try_emplace(property->text, strings_.size()).second) {
             if (strings_.size() == max_strings) {
                 fail(property->place,
@@ -167,7 +186,7 @@ void Writer::gather(const SortedElement& element) {
         }
     }
     for (const PictureProperty* property : element.pictures) {
-        add_property_name(property->name, property->place);
+        note_property_name(property->name, property->place);
         if (picture_index_.try_emplace(property->file, pictures_.size()).second) {
             if (pictures_.size() == max_pictures) {
                 fail(property->place, "file " + quoted_text(property->file) +
@@ -178,7 +197,7 @@ void Writer::gather(const SortedElement& element) {
         }
     }
     for (const ColorProperty* property : element.colors) {
-        add_property_name(property->name, property->place);
+        note_property_name(property->name, property->place);
     }
     for (const SortedElement& child : element.children) {
         gather(child);
@@ -276,16 +295,17 @@ CompiledSkin Writer::write() {
         if (i > 0 && named[i]->name == named[i - 1]->name) {
             fail(named[i]->element.place, "a second template of this name");
         }
-        templates_.emplace_back(named[i], sort(named[i]->element, 1));
+        templates_.emplace_back(named[i], sort(named[i]->element));
     }
 
     bytes_.assign(std::begin(skin_file::magic), std::end(skin_file::magic));
     bytes_.resize(skin_file::header_size, 0);
     for (const auto& t : templates_) {
-        add_name(t.first->name);
-    }
-    for (const auto& t : templates_) {
         gather(t.second);
+    }
+    write_property_names();
+    for (const auto& t : templates_) {
+        add_name(t.first->name);
     }
     const std::int32_t root = write_tree(0, templates_.size());
 
