@@ -21,7 +21,8 @@ const Command windows_command{
     "windows", "list the device's top-level windows",
     "windows\n\n"
     "Prints one line per top-level window of the device's programs: its handle, the process\n"
-    "that owns it, whether it is visible, '*' for the window in front, its class and its title.\n"
+    "that owns it, whether it is visible, '*' for the window in front, its class and its title\n"
+    "(control characters shown as escapes such as \\n or \\x1b, a backslash doubled).\n"
     "Reading the list never waits for a program, even a hung one.",
     run};
 
@@ -37,10 +38,43 @@ BOOL collect(HWND window, LPARAM lparam) {
     return TRUE;
 }
 
+// A program's text as one line of output: control characters (C0, DEL, C1) become escapes such
+// as \n, \t or \x1b, and a backslash is doubled, so no text can end a line or pass for another.
+std::string printable(std::u16string_view text) {
+    std::u16string escaped;
+    for (const char16_t unit : text) {
+        switch (unit) {
+        case u'\\':
+            escaped += u"\\\\";
+            continue;
+        case u'\n':
+            escaped += u"\\n";
+            continue;
+        case u'\r':
+            escaped += u"\\r";
+            continue;
+        case u'\t':
+            escaped += u"\\t";
+            continue;
+        default:
+            break;
+        }
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) {
+            static constexpr char16_t digits[] = u"0123456789abcdef";
+            escaped += u"\\x";
+            escaped += digits[unit >> 4];
+            escaped += digits[unit & 0xF];
+        } else {
+            escaped += unit;
+        }
+    }
+    return ce::to_utf8(escaped);
+}
+
 std::string text_of(HWND window, int (*get)(HWND, LPWSTR, int)) {
     char16_t buffer[MAX_PATH];
     const int length = get(window, buffer, MAX_PATH);
-    return ce::to_utf8(std::u16string_view(buffer, static_cast<std::size_t>(length)));
+    return printable(std::u16string_view(buffer, static_cast<std::size_t>(length)));
 }
 
 int run(std::span<char*> args) {
