@@ -8,9 +8,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -35,6 +37,7 @@ std::uint64_t monotonic_ns() {
            static_cast<std::uint64_t>(now.tv_nsec);
 }
 
+// The process of a frame file's name "frame.<pid>.<n>".
 std::optional<pid_t> pid_of(const std::string& file_name) {
     if (!file_name.starts_with(prefix)) {
         return std::nullopt;
@@ -43,7 +46,12 @@ std::optional<pid_t> pid_of(const std::string& file_name) {
     const char* last = file_name.data() + file_name.size();
     pid_t pid = 0;
     auto [end, error] = std::from_chars(first, last, pid);
-    if (error != std::errc() || end != last || pid <= 0) {
+    if (error != std::errc() || end == last || *end != '.' || pid <= 0) {
+        return std::nullopt;
+    }
+    unsigned serial = 0;
+    auto [serial_end, serial_error] = std::from_chars(end + 1, last, serial);
+    if (serial_error != std::errc() || serial_end != last) {
         return std::nullopt;
     }
     return pid;
@@ -143,14 +151,21 @@ std::unique_ptr<FrameFile> FrameFile::create() {
     if (!folder) {
         return nullptr;
     }
+    // Files of ended processes go, and so, once, do those of an earlier process with our pid.
+    static std::once_flag first_in_process;
+    bool first = false;
+    std::call_once(first_in_process, [&] { first = true; });
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
-        if (auto pid = pid_of(entry.path().filename().string()); pid && !alive(*pid)) {
+        auto pid = pid_of(entry.path().filename().string());
+        if (pid && (!alive(*pid) || (first && *pid == ::getpid()))) {
             std::filesystem::remove(entry.path(), error);
         }
     }
-    auto path = *folder / (std::string(prefix) + std::to_string(::getpid()));
-    OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    static std::atomic<unsigned> next_serial{0};
+    auto path = *folder / (std::string(prefix) + std::to_string(::getpid()) + "." +
+                           std::to_string(next_serial++));
+    OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd) {
         return nullptr;
     }
@@ -177,15 +192,11 @@ bool FrameFile::publish(const Surface& frame) {
     return ::ftruncate(fd_.get(), end) == 0;
 }
 
-std::optional<PublishedFrame> read_published_frame(pid_t pid) {
-    auto folder = runtime_dir();
-    if (!folder || pid <= 0) {
-        return std::nullopt;
-    }
-    return read_frame_file(*folder / (std::string(prefix) + std::to_string(pid)), pid);
-}
+namespace {
 
-std::optional<PublishedFrame> read_newest_published_frame() {
+// The newest frame among the files of live processes that `wanted` accepts.
+template <typename Accept>
+std::optional<PublishedFrame> newest_frame(Accept wanted) {
     auto folder = runtime_dir();
     if (!folder) {
         return std::nullopt;
@@ -194,7 +205,7 @@ std::optional<PublishedFrame> read_newest_published_frame() {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
         auto pid = pid_of(entry.path().filename().string());
-        if (!pid || !alive(*pid)) {
+        if (!pid || !wanted(*pid) || !alive(*pid)) {
             continue;
         }
         auto frame = read_frame_file(entry.path(), *pid);
@@ -203,6 +214,19 @@ std::optional<PublishedFrame> read_newest_published_frame() {
         }
     }
     return newest;
+}
+
+} // namespace
+
+std::optional<PublishedFrame> read_published_frame(pid_t pid) {
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    return newest_frame([pid](pid_t owner) { return owner == pid; });
+}
+
+std::optional<PublishedFrame> read_newest_published_frame() {
+    return newest_frame([](pid_t) { return true; });
 }
 
 } // namespace ce
