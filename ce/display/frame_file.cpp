@@ -1,6 +1,7 @@
 #include "ce/display/frame_file.h"
 
 #include "ce/device/device_root.h"
+#include "ce/kernel/fd_io.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -61,40 +62,6 @@ bool alive(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-bool write_all(int fd, const void* data, std::size_t size, off_t offset) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, size, offset);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
-}
-
-bool read_all(int fd, void* data, std::size_t size, off_t offset) {
-    auto* bytes = static_cast<std::uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, bytes, size, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
-        offset += got;
-    }
-    return true;
-}
-
 // Holds a flock for one read or write of the file.
 class FileLock {
 public:
@@ -118,7 +85,7 @@ std::optional<PublishedFrame> read_frame_file(const std::filesystem::path& path,
     }
     FileLock lock(fd.get(), LOCK_SH);
     FrameHeader header{};
-    if (!read_all(fd.get(), &header, sizeof header, 0) || header.magic != frame_magic ||
+    if (!read_all_at(fd.get(), &header, sizeof header, 0) || header.magic != frame_magic ||
         header.width <= 0 || header.height <= 0 || header.width > 16384 || header.height > 16384) {
         return std::nullopt;
     }
@@ -128,8 +95,8 @@ std::optional<PublishedFrame> read_frame_file(const std::filesystem::path& path,
     frame.height = header.height;
     frame.presented_at_ns = header.presented_at_ns;
     frame.pixels.resize(static_cast<std::size_t>(header.width) * header.height);
-    if (!read_all(fd.get(), frame.pixels.data(), frame.pixels.size() * sizeof(std::uint16_t),
-                  sizeof header)) {
+    if (!read_all_at(fd.get(), frame.pixels.data(), frame.pixels.size() * sizeof(std::uint16_t),
+                     sizeof header)) {
         return std::nullopt;
     }
     return frame;
@@ -178,13 +145,13 @@ bool FrameFile::publish(const Surface& frame) {
     }
     FileLock lock(fd_.get(), LOCK_EX);
     const FrameHeader header{frame_magic, frame.width(), frame.height(), 0, monotonic_ns()};
-    if (!write_all(fd_.get(), &header, sizeof header, 0)) {
+    if (!write_all_at(fd_.get(), &header, sizeof header, 0)) {
         return false;
     }
     const auto row_bytes = static_cast<std::size_t>(frame.width()) * sizeof(std::uint16_t);
     for (int y = 0; y < frame.height(); ++y) {
         const off_t offset = static_cast<off_t>(sizeof header + row_bytes * y);
-        if (!write_all(fd_.get(), frame.row(y), row_bytes, offset)) {
+        if (!write_all_at(fd_.get(), frame.row(y), row_bytes, offset)) {
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ce/display/display_settings.h"
 #include "ce/gdi/png_file.h"
+#include "ce/kernel/fd_io.h"
 #include "ce/kernel/owned_fd.h"
 
 #include <fcntl.h>
@@ -60,21 +61,6 @@ std::optional<std::string> temporary_name(const std::string& name) {
     return "." + name + "." + digits + ".part";
 }
 
-bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 bool write_rgb565_png(const std::filesystem::path& file, int width, int height, int pitch,
@@ -117,7 +103,7 @@ bool write_rgb565_png(const std::filesystem::path& file, int width, int height, 
             }
             return fail(failure, system_error_text(errno));
         }
-        if (!write_all(out.get(), png) ||
+        if (!write_all(out.get(), png.data(), png.size()) ||
             ::renameat(directory.get(), temporary->c_str(), directory.get(), name.c_str()) != 0) {
             const int error = errno;
             ::unlinkat(directory.get(), temporary->c_str(), 0);

@@ -5,7 +5,9 @@
 #include "ce/locale/utf8.h"
 #include "ce/user/window.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,26 +43,20 @@ BOOL collect(HWND window, LPARAM lparam) {
 // A program's text as one line of output: control characters (C0, DEL, C1) become escapes such
 // as \n, \t or \x1b, and a backslash is doubled, so no text can end a line or pass for another.
 std::string printable(std::u16string_view text) {
+    struct Named {
+        char16_t unit;
+        const char16_t* escape;
+    };
+    static constexpr Named named[] = {
+        {u'\\', u"\\\\"}, {u'\n', u"\\n"}, {u'\r', u"\\r"}, {u'\t', u"\\t"}};
+    static constexpr char16_t digits[] = u"0123456789abcdef";
     std::u16string escaped;
     for (const char16_t unit : text) {
-        switch (unit) {
-        case u'\\':
-            escaped += u"\\\\";
-            continue;
-        case u'\n':
-            escaped += u"\\n";
-            continue;
-        case u'\r':
-            escaped += u"\\r";
-            continue;
-        case u'\t':
-            escaped += u"\\t";
-            continue;
-        default:
-            break;
-        }
-        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) {
-            static constexpr char16_t digits[] = u"0123456789abcdef";
+        const auto* name = std::find_if(std::begin(named), std::end(named),
+                                        [unit](const Named& n) { return n.unit == unit; });
+        if (name != std::end(named)) {
+            escaped += name->escape;
+        } else if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) {
             escaped += u"\\x";
             escaped += digits[unit >> 4];
             escaped += digits[unit & 0xF];
