@@ -19,7 +19,7 @@ struct PenPoint {
 // all go straight to the journal, so a hook never waits on that program.
 class PenInput {
 public:
-    static constexpr DWORD front_wait_ms = 150;
+    static constexpr DWORD front_wait_ms = 200;
 
     // One pen message (WM_LBUTTONDOWN, WM_MOUSEMOVE or WM_LBUTTONUP) at screen coordinates.
     void put(UINT message, PenPoint point);
