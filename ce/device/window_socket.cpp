@@ -212,8 +212,7 @@ private:
             data.begin() + static_cast<std::ptrdiff_t>(sizeof header + header.payload_size));
         auto fd = std::make_shared<OwnedFd>(std::move(connection->fd));
         connections_.erase(connection);
-        if (!crosses_processes(request.message) ||
-            (request.copy_data && (request.message != 0x004A || !request.wants_result))) {
+        if (!may_cross_processes(request)) {
             send_reply(fd->get(), Delivery::refused, 0);
             return;
         }
@@ -258,14 +257,24 @@ ServerSlot& make_server_slot() {
 
 } // namespace
 
-bool crosses_processes(std::uint32_t message) {
-    switch (message) {
-    case 0x0001: // WM_CREATE
-    case 0x000C: // WM_SETTEXT
-    case 0x000D: // WM_GETTEXT
-    case 0x0047: // WM_WINDOWPOSCHANGED
-    case 0x004E: // WM_NOTIFY
+bool may_cross_processes(const WindowRequest& request) {
+    constexpr std::uint32_t copy_data_message = 0x004A; // WM_COPYDATA
+    if (request.message == copy_data_message) {
+        return request.copy_data && request.wants_result;
+    }
+    if (request.copy_data) {
         return false;
+    }
+    switch (request.message) {
+    case 0x0001: // WM_CREATE: a CREATESTRUCT
+    case 0x000C: // WM_SETTEXT: the text
+    case 0x000D: // WM_GETTEXT: the buffer
+    case 0x0047: // WM_WINDOWPOSCHANGED: a WINDOWPOS
+    case 0x004E: // WM_NOTIFY: an NMHDR
+    case 0x0053: // WM_HELP: a HELPINFO
+        return false;
+    case 0x001A: // WM_SETTINGCHANGE: lParam names the changed section, or is 0
+        return request.lparam == 0;
     default:
         return true;
     }

@@ -45,13 +45,17 @@ struct DeliveryResult {
 // The largest WM_COPYDATA payload that crosses processes.
 inline constexpr std::size_t max_window_payload = 4 * 1024 * 1024;
 
-// Whether a message's parameters can travel between processes as numbers: system messages whose
-// lParam is a pointer (other than WM_COPYDATA, which is copied) cannot.
-bool crosses_processes(std::uint32_t message);
+// Whether a request may reach a window of another process. Parameters travel as numbers, so a
+// message whose parameter is a pointer crosses only as WM_COPYDATA, sent (not posted) with the
+// record's bytes copied across; no other message carries bytes. Both ends apply this rule: the
+// receiving end refuses whatever a peer writes against it before any window procedure sees it.
+bool may_cross_processes(const WindowRequest& request);
 
-// Delivers one request over the socket at `socket` and waits at most `timeout_ms` for the reply.
-// While waiting, `on_wake` runs whenever `wake_fd` (when not -1) polls readable: the caller handles
-// messages sent to itself meanwhile.
+// Delivers one request over the socket at `socket`, as it stands (the rules are the caller's and
+// the receiver's), and waits at most `timeout_ms` for the reply; a request whose sender gave up
+// before the receiver read it is dropped there, not handled later. While waiting, `on_wake` runs
+// whenever `wake_fd` (when not -1) polls readable: the caller handles messages sent to itself
+// meanwhile.
 DeliveryResult deliver_to_window_socket(const std::filesystem::path& socket,
                                         const WindowRequest& request, int timeout_ms,
                                         int wake_fd = -1,

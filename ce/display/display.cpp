@@ -97,9 +97,7 @@ bool Display::present(std::uint32_t) {
     if (frame_file_) {
         frame_file_->publish(*back_);
     }
-    if (auto file = screenshot_path()) {
-        write_rgb565_png(*file, back_->width(), back_->height(), back_->pitch(), back_->pixels());
-    }
+    save_screenshot(*back_);
     return shown;
 }
 

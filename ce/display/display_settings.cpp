@@ -1,7 +1,10 @@
 #include "ce/display/display_settings.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 #include <string_view>
 
 namespace ce {
@@ -44,14 +47,32 @@ bool has_value(const char* name) {
     return value != nullptr && *value != 0;
 }
 
+// Says once per value, not at every call, that CE_SCREEN is not used.
+void tell_unreadable_screen(const char* text) {
+    static std::mutex mutex;
+    static std::string last_told;
+    std::lock_guard lock(mutex);
+    if (last_told != text) {
+        last_told = text;
+        std::fprintf(stderr,
+                     "CE_SCREEN=\"%s\" is not WIDTHxHEIGHT@DPI (each a positive number, sides up "
+                     "to %d): the screen is %dx%d@%d\n",
+                     text, max_side, default_screen.width, default_screen.height,
+                     default_screen.dpi);
+    }
+}
+
 } // namespace
 
 ScreenSize screen_size() {
-    if (const char* text = std::getenv("CE_SCREEN")) {
-        if (auto parsed = parse_screen(text)) {
-            return *parsed;
-        }
+    const char* text = std::getenv("CE_SCREEN");
+    if (text == nullptr || *text == 0) {
+        return default_screen;
     }
+    if (auto parsed = parse_screen(text)) {
+        return *parsed;
+    }
+    tell_unreadable_screen(text);
     return default_screen;
 }
 

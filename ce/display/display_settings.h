@@ -17,7 +17,7 @@ struct ScreenSize {
 
 enum class DisplayBackendKind { sdl, headless };
 
-// An unreadable CE_SCREEN counts as unset.
+// An unreadable CE_SCREEN counts as unset, and standard error says so (once per value).
 ScreenSize screen_size();
 // Nothing when CE_DISPLAY names no backend; `explicitly` tells whether CE_DISPLAY chose it.
 std::optional<DisplayBackendKind> display_backend_kind(bool* explicitly = nullptr);

@@ -1,6 +1,7 @@
 #include "ce/display/frame_file.h"
 
 #include "ce/device/device_root.h"
+#include "ce/kernel/fd_io.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,9 +9,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -35,6 +38,7 @@ std::uint64_t monotonic_ns() {
            static_cast<std::uint64_t>(now.tv_nsec);
 }
 
+// The process of a frame file's name "frame.<pid>.<n>".
 std::optional<pid_t> pid_of(const std::string& file_name) {
     if (!file_name.starts_with(prefix)) {
         return std::nullopt;
@@ -43,7 +47,12 @@ std::optional<pid_t> pid_of(const std::string& file_name) {
     const char* last = file_name.data() + file_name.size();
     pid_t pid = 0;
     auto [end, error] = std::from_chars(first, last, pid);
-    if (error != std::errc() || end != last || pid <= 0) {
+    if (error != std::errc() || end == last || *end != '.' || pid <= 0) {
+        return std::nullopt;
+    }
+    unsigned serial = 0;
+    auto [serial_end, serial_error] = std::from_chars(end + 1, last, serial);
+    if (serial_error != std::errc() || serial_end != last) {
         return std::nullopt;
     }
     return pid;
@@ -51,40 +60,6 @@ std::optional<pid_t> pid_of(const std::string& file_name) {
 
 bool alive(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
-}
-
-bool write_all(int fd, const void* data, std::size_t size, off_t offset) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, size, offset);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
-}
-
-bool read_all(int fd, void* data, std::size_t size, off_t offset) {
-    auto* bytes = static_cast<std::uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, bytes, size, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
-        offset += got;
-    }
-    return true;
 }
 
 // Holds a flock for one read or write of the file.
@@ -110,7 +85,7 @@ std::optional<PublishedFrame> read_frame_file(const std::filesystem::path& path,
     }
     FileLock lock(fd.get(), LOCK_SH);
     FrameHeader header{};
-    if (!read_all(fd.get(), &header, sizeof header, 0) || header.magic != frame_magic ||
+    if (!read_all_at(fd.get(), &header, sizeof header, 0) || header.magic != frame_magic ||
         header.width <= 0 || header.height <= 0 || header.width > 16384 || header.height > 16384) {
         return std::nullopt;
     }
@@ -120,8 +95,8 @@ std::optional<PublishedFrame> read_frame_file(const std::filesystem::path& path,
     frame.height = header.height;
     frame.presented_at_ns = header.presented_at_ns;
     frame.pixels.resize(static_cast<std::size_t>(header.width) * header.height);
-    if (!read_all(fd.get(), frame.pixels.data(), frame.pixels.size() * sizeof(std::uint16_t),
-                  sizeof header)) {
+    if (!read_all_at(fd.get(), frame.pixels.data(), frame.pixels.size() * sizeof(std::uint16_t),
+                     sizeof header)) {
         return std::nullopt;
     }
     return frame;
@@ -143,14 +118,21 @@ std::unique_ptr<FrameFile> FrameFile::create() {
     if (!folder) {
         return nullptr;
     }
+    // Files of ended processes go, and so, once, do those of an earlier process with our pid.
+    static std::once_flag first_in_process;
+    bool first = false;
+    std::call_once(first_in_process, [&] { first = true; });
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
-        if (auto pid = pid_of(entry.path().filename().string()); pid && !alive(*pid)) {
+        auto pid = pid_of(entry.path().filename().string());
+        if (pid && (!alive(*pid) || (first && *pid == ::getpid()))) {
             std::filesystem::remove(entry.path(), error);
         }
     }
-    auto path = *folder / (std::string(prefix) + std::to_string(::getpid()));
-    OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    static std::atomic<unsigned> next_serial{0};
+    auto path = *folder / (std::string(prefix) + std::to_string(::getpid()) + "." +
+                           std::to_string(next_serial++));
+    OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd) {
         return nullptr;
     }
@@ -163,13 +145,13 @@ bool FrameFile::publish(const Surface& frame) {
     }
     FileLock lock(fd_.get(), LOCK_EX);
     const FrameHeader header{frame_magic, frame.width(), frame.height(), 0, monotonic_ns()};
-    if (!write_all(fd_.get(), &header, sizeof header, 0)) {
+    if (!write_all_at(fd_.get(), &header, sizeof header, 0)) {
         return false;
     }
     const auto row_bytes = static_cast<std::size_t>(frame.width()) * sizeof(std::uint16_t);
     for (int y = 0; y < frame.height(); ++y) {
         const off_t offset = static_cast<off_t>(sizeof header + row_bytes * y);
-        if (!write_all(fd_.get(), frame.row(y), row_bytes, offset)) {
+        if (!write_all_at(fd_.get(), frame.row(y), row_bytes, offset)) {
             return false;
         }
     }
@@ -177,15 +159,11 @@ bool FrameFile::publish(const Surface& frame) {
     return ::ftruncate(fd_.get(), end) == 0;
 }
 
-std::optional<PublishedFrame> read_published_frame(pid_t pid) {
-    auto folder = runtime_dir();
-    if (!folder || pid <= 0) {
-        return std::nullopt;
-    }
-    return read_frame_file(*folder / (std::string(prefix) + std::to_string(pid)), pid);
-}
+namespace {
 
-std::optional<PublishedFrame> read_newest_published_frame() {
+// The newest frame among the files of live processes that `wanted` accepts.
+template <typename Accept>
+std::optional<PublishedFrame> newest_frame(Accept wanted) {
     auto folder = runtime_dir();
     if (!folder) {
         return std::nullopt;
@@ -194,7 +172,7 @@ std::optional<PublishedFrame> read_newest_published_frame() {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
         auto pid = pid_of(entry.path().filename().string());
-        if (!pid || !alive(*pid)) {
+        if (!pid || !wanted(*pid) || !alive(*pid)) {
             continue;
         }
         auto frame = read_frame_file(entry.path(), *pid);
@@ -203,6 +181,19 @@ std::optional<PublishedFrame> read_newest_published_frame() {
         }
     }
     return newest;
+}
+
+} // namespace
+
+std::optional<PublishedFrame> read_published_frame(pid_t pid) {
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    return newest_frame([pid](pid_t owner) { return owner == pid; });
+}
+
+std::optional<PublishedFrame> read_newest_published_frame() {
+    return newest_frame([](pid_t) { return true; });
 }
 
 } // namespace ce

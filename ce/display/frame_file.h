@@ -1,5 +1,6 @@
-// The last frame each display presented, kept in the runtime folder as "frame.<pid>", so that a
-// tool outside the program (`ce-device screenshot`) can save what the display shows.
+// The last frame each display presented, kept in the runtime folder as "frame.<pid>.<n>" (one file
+// per display of the process), so that a tool outside the program (`ce-device screenshot`) can
+// save what the display shows. A display's file goes with it.
 #pragma once
 
 #include "ce/display/surface.h"
@@ -24,8 +25,8 @@ public:
     FrameFile(const FrameFile&) = delete;
     FrameFile& operator=(const FrameFile&) = delete;
 
-    // The frame file of this process; null when the runtime folder cannot be used. Files left by
-    // processes that have ended are cleared away.
+    // A new frame file of this process; null when the runtime folder cannot be used. Files left
+    // by processes that have ended are cleared away.
     static std::unique_ptr<FrameFile> create();
 
     // Replaces the kept frame with the surface's pixels.
@@ -44,7 +45,7 @@ struct PublishedFrame {
     std::vector<std::uint16_t> pixels; // rows of `width` pixels, no padding
 };
 
-// The frame kept by the given process's display.
+// The frame presented last by the given process's displays.
 std::optional<PublishedFrame> read_published_frame(pid_t pid);
 // The frame presented last by any live process of this device.
 std::optional<PublishedFrame> read_newest_published_frame();

@@ -1,17 +1,11 @@
 #include "ce/display/window_frame.h"
 
-#include "ce/device/device_root.h"
 #include "ce/display/display_backend.h"
-#include "ce/display/display_settings.h"
 #include "ce/display/frame_file.h"
 #include "ce/display/screenshot.h"
 #include "ce/user/window_table.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <mutex>
-#include <string>
 #include <unordered_map>
 
 namespace ce {
@@ -32,13 +26,6 @@ struct Presenter {
     std::unique_ptr<DisplayBackend> backend;
 };
 
-bool frame_file_exists() {
-    auto folder = runtime_dir();
-    std::error_code error;
-    return folder &&
-           std::filesystem::exists(*folder / ("frame." + std::to_string(::getpid())), error);
-}
-
 class WindowPresenters {
 public:
     bool present(HWND window, const Bitmap& frame) {
@@ -58,10 +45,7 @@ public:
             presenter.width = frame.width();
             presenter.height = frame.height();
         }
-        // A direct display of this process shares the frame file and removes it when it closes:
-        // then it is made again.
-        if (!frame_file_ || !frame_file_exists()) {
-            frame_file_.reset();
+        if (!frame_file_) {
             frame_file_ = FrameFile::create();
         }
         const FrameView view(frame);
@@ -69,9 +53,7 @@ public:
         if (frame_file_) {
             frame_file_->publish(view);
         }
-        if (auto file = screenshot_path()) {
-            write_rgb565_png(*file, view.width(), view.height(), view.pitch(), view.pixels());
-        }
+        save_screenshot(view);
         return shown;
     }
 

@@ -52,6 +52,21 @@ bool write_png_file(const std::filesystem::path& file, int width, int height, in
     return stbi_write_png(file.c_str(), width, height, channels, pixels, width * channels) != 0;
 }
 
+std::vector<std::uint8_t> encode_png(int width, int height, int channels,
+                                     const std::uint8_t* pixels) {
+    std::vector<std::uint8_t> bytes;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* first = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), first, first + size);
+    };
+    if (stbi_write_png_to_func(append, &bytes, width, height, channels, pixels, width * channels) ==
+        0) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
 std::vector<std::uint32_t> argb_pixels(const RgbaImage& image) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
     for (std::size_t i = 0; i < pixels.size(); ++i) {

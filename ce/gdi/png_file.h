@@ -35,6 +35,9 @@ std::optional<PngSize> read_png_size(const std::filesystem::path& file);
 // when the file cannot be written.
 bool write_png_file(const std::filesystem::path& file, int width, int height, int channels,
                     const std::uint8_t* pixels);
+// The same rows encoded as the bytes of a PNG file; empty when they cannot be encoded.
+std::vector<std::uint8_t> encode_png(int width, int height, int channels,
+                                     const std::uint8_t* pixels);
 
 // The image's pixels as 0xAARRGGBB words.
 std::vector<std::uint32_t> argb_pixels(const RgbaImage& image);

@@ -2,6 +2,7 @@
 
 #include "ce/device/device_root.h"
 #include "ce/device/region_lock.h"
+#include "ce/kernel/fd_io.h"
 #include "ce/kernel/kernel_object.h"
 #include "ce/kernel/last_error.h"
 #include "ce/kernel/msg_queue.h"
@@ -47,21 +48,6 @@ std::optional<std::filesystem::path> registrations() {
         return std::nullopt;
     }
     return folder;
-}
-
-bool write_all(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 std::string read_all(int fd) {

@@ -161,21 +161,15 @@ void set_delivery_error(Delivery status) {
 }
 
 DeliveryResult deliver_remote(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                              bool wants_result) {
-    if (!crosses_processes(message) || (message == WM_COPYDATA && !wants_result)) {
-        return {Delivery::refused, 0};
-    }
-    auto remote = find_remote(window);
-    if (!remote) {
-        return {Delivery::no_window, 0};
-    }
+                              bool wants_result, DWORD timeout_ms = cross_process_send_timeout_ms) {
     WindowRequest request;
     request.wants_result = wants_result;
     request.window = reinterpret_cast<std::uintptr_t>(window);
     request.message = message;
     request.wparam = wparam;
     request.lparam = lparam;
-    if (message == WM_COPYDATA) {
+    // Only a sent record is read here: a posted WM_COPYDATA is refused below without touching it.
+    if (message == WM_COPYDATA && wants_result) {
         const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
         if (!copy || (copy->cbData > 0 && !copy->lpData) || copy->cbData > max_window_payload) {
             return {Delivery::refused, 0};
@@ -186,13 +180,20 @@ DeliveryResult deliver_remote(HWND window, UINT message, WPARAM wparam, LPARAM l
         const auto* bytes = static_cast<const std::byte*>(copy->lpData);
         request.payload.assign(bytes, bytes + copy->cbData);
     }
+    if (!may_cross_processes(request)) {
+        return {Delivery::refused, 0};
+    }
+    auto remote = find_remote(window);
+    if (!remote) {
+        return {Delivery::no_window, 0};
+    }
     if (!wants_result) {
-        return deliver_to_window_socket(remote->socket, request, cross_process_send_timeout_ms);
+        return deliver_to_window_socket(remote->socket, request, static_cast<int>(timeout_ms));
     }
     // Messages sent to this thread meanwhile are handled, so that two programs sending to each
     // other do not wait on each other.
     auto queue = MessageQueue::current();
-    auto outcome = deliver_to_window_socket(remote->socket, request, cross_process_send_timeout_ms,
+    auto outcome = deliver_to_window_socket(remote->socket, request, static_cast<int>(timeout_ms),
                                             queue->fd(), [&] {
                                                 queue->begin_check();
                                                 handle_all_sent(*queue);
@@ -362,23 +363,33 @@ LRESULT DispatchMessageW(const MSG* message) {
     return route->proc(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
-BOOL PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+namespace ce {
+
+BOOL post_message_within(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                         DWORD timeout_ms) {
     if (!window) {
-        ce::MessageQueue::current()->post(ce::make_message(nullptr, message, wparam, lparam));
+        MessageQueue::current()->post(make_message(nullptr, message, wparam, lparam));
         return TRUE;
     }
-    if (ce::is_local_window(window)) {
-        auto route = ce::WindowTable::get().route(window);
+    if (is_local_window(window)) {
+        auto route = WindowTable::get().route(window);
         if (!route || !route->queue) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-        route->queue->post(ce::make_message(window, message, wparam, lparam));
+        route->queue->post(make_message(window, message, wparam, lparam));
         return TRUE;
     }
-    auto outcome = ce::deliver_remote(window, message, wparam, lparam, false);
-    ce::set_delivery_error(outcome.status);
-    return outcome.status == ce::Delivery::delivered ? TRUE : FALSE;
+    auto outcome = deliver_remote(window, message, wparam, lparam, false, timeout_ms);
+    set_delivery_error(outcome.status);
+    return outcome.status == Delivery::delivered ? TRUE : FALSE;
+}
+
+} // namespace ce
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return ce::post_message_within(window, message, wparam, lparam,
+                                   ce::cross_process_send_timeout_ms);
 }
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

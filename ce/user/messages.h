@@ -164,6 +164,12 @@ namespace ce {
 
 inline constexpr DWORD cross_process_send_timeout_ms = 5000;
 
+// PostMessageW that waits at most `timeout_ms` for another process to take the message
+// (PostMessageW waits cross_process_send_timeout_ms), for callers that must not stall on a program
+// that is stopped or starved: FALSE with ERROR_TIMEOUT then, and the message is not delivered
+// later.
+BOOL post_message_within(HWND window, UINT message, WPARAM wparam, LPARAM lparam, DWORD timeout_ms);
+
 // A descriptor that polls readable while the calling thread's queue may hold a message for it:
 // something arrived since the last GetMessageW or PeekMessageW, something is left after it, or a
 // timer fell due. For waits on the queue together with other objects.

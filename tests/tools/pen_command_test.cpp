@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -112,6 +115,31 @@ TEST_F(PenCommandTest, ATapGoesToTheWindowInFrontWhoseProgramPassesItToTheHook) 
     EXPECT_EQ(window_program.read_line(20s), "pen 512 41 52");
     EXPECT_EQ(journal_until(WM_MOUSEMOVE).size(), 1u);
     window_program.kill();
+}
+
+TEST_F(PenCommandTest, AStoppedProgramInFrontHoldsNoInputBack) {
+    test::SpawnedProcess window_program(test::test_program("pen_window"), {});
+    ASSERT_EQ(window_program.read_line(20s), "ready");
+    ASSERT_NE(GetForegroundWindow(), nullptr);
+    ASSERT_EQ(::kill(window_program.pid(), SIGSTOP), 0);
+
+    // Eleven events; the tool is given far less time than a wait for the program per event.
+    test::SpawnedProcess tool(std::filesystem::path(HP_BIN_DIR) / "ce-device",
+                              {"stroke", "0", "0", "72", "0"});
+    EXPECT_EQ(tool.wait(15s), 0);
+    const auto events = journal_until(WM_LBUTTONUP);
+    ASSERT_EQ(events.size(), 11u);
+    EXPECT_EQ(events.front().message, static_cast<UINT>(WM_LBUTTONDOWN));
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].x, std::min(72, static_cast<int>(i) * 8)) << i;
+        EXPECT_EQ(events[i].window, nullptr) << "the journal had it, not the program";
+    }
+
+    // Going on, the program gets none of them late: the hook saw each event once.
+    ASSERT_EQ(::kill(window_program.pid(), SIGCONT), 0);
+    EXPECT_FALSE(window_program.read_line(500ms).has_value());
+    std::lock_guard lock(recorded_mutex);
+    EXPECT_TRUE(recorded.empty());
 }
 
 TEST_F(PenCommandTest, WordsThatAreNoPenInputAreRefused) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -94,6 +96,12 @@ TEST(ScreenshotCommand, SavesTheFrameOfTheDisplayInFront) {
     ASSERT_TRUE(SetForegroundWindow(back));
     ASSERT_EQ(screenshot({file.string()}), 0);
     EXPECT_TRUE(shows_pattern(file, 11));
+
+    // A target that is no regular file is refused and stays what it is.
+    const auto fifo = device.host("Temp/fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(screenshot({fifo.string()}), 1);
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
 
     EXPECT_EQ(screenshot({}), 2);
 }

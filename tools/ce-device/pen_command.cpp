@@ -43,7 +43,8 @@ int run(std::span<char*> args) {
     if (!x || !y) {
         return usage_error(pen_command);
     }
-    inject_pen(message, {*x, *y});
+    PenInput pen;
+    pen.put(message, {*x, *y});
     return 0;
 }
 

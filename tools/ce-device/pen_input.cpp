@@ -1,6 +1,7 @@
 #include "pen_input.h"
 
 #include "ce/journal/journal_hook.h"
+#include "ce/kernel/last_error.h"
 #include "ce/locale/time.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
@@ -10,12 +11,15 @@
 
 namespace ce_device {
 
-void inject_pen(UINT message, PenPoint point) {
+void PenInput::put(UINT message, PenPoint point) {
     const LPARAM position = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
     const WPARAM keys = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
     // The device's windows fill the screen: a window's coordinates are the screen's.
-    if (HWND front = GetForegroundWindow(); front && PostMessageW(front, message, keys, position)) {
-        return;
+    if (HWND front = front_answers_ ? GetForegroundWindow() : nullptr) {
+        if (ce::post_message_within(front, message, keys, position, front_wait_ms)) {
+            return;
+        }
+        front_answers_ = GetLastError() != ERROR_TIMEOUT;
     }
     ce::journal_event({message, static_cast<UINT>(position), 0, GetTickCount(), nullptr});
 }

@@ -14,8 +14,19 @@ struct PenPoint {
     int y;
 };
 
-// One pen message (WM_LBUTTONDOWN, WM_MOUSEMOVE or WM_LBUTTONUP) at screen coordinates.
-void inject_pen(UINT message, PenPoint point);
+// The pen events of one command. A program in front that does not take an event within
+// front_wait_ms (it is stopped, or starved) gets none of the command's later events either: they
+// all go straight to the journal, so a hook never waits on that program.
+class PenInput {
+public:
+    static constexpr DWORD front_wait_ms = 200;
+
+    // One pen message (WM_LBUTTONDOWN, WM_MOUSEMOVE or WM_LBUTTONUP) at screen coordinates.
+    void put(UINT message, PenPoint point);
+
+private:
+    bool front_answers_ = true;
+};
 
 // A coordinate from the command line: a decimal number within the 16-bit range of a pen position.
 std::optional<int> parse_coordinate(const char* text);

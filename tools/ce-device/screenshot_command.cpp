@@ -6,6 +6,7 @@
 #include "ce/user/window.h"
 
 #include <cstdio>
+#include <string>
 
 namespace ce_device {
 namespace {
@@ -19,7 +20,9 @@ const Command screenshot_command{
     "screenshot", "save the frame of the display in front as a PNG file",
     "screenshot FILE\n\n"
     "Saves the frame last presented by the display of the program whose window is in front;\n"
-    "when that program has no display, the frame presented last by any program of the device.",
+    "when that program has no display, the frame presented last by any program of the device.\n"
+    "FILE is replaced whole (written beside it, then renamed); one that exists but is no regular\n"
+    "file (a link, a device) is refused.",
     run};
 
 namespace {
@@ -42,9 +45,11 @@ int run(std::span<char*> args) {
         std::fprintf(stderr, "ce-device screenshot: no display of the device has shown a frame\n");
         return 1;
     }
+    std::string failure;
     if (!ce::write_rgb565_png(args[0], frame->width, frame->height, frame->width * 2,
-                              frame->pixels.data())) {
-        std::fprintf(stderr, "ce-device screenshot: cannot write %s\n", args[0]);
+                              frame->pixels.data(), &failure)) {
+        std::fprintf(stderr, "ce-device screenshot: cannot write %s: %s\n", args[0],
+                     failure.c_str());
         return 1;
     }
     std::printf("screenshot: %dx%d from process %d -> %s\n", frame->width, frame->height,

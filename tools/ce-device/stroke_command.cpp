@@ -42,18 +42,19 @@ int run(std::span<char*> args) {
         }
         points.push_back({*x, *y});
     }
-    inject_pen(WM_LBUTTONDOWN, points.front());
+    PenInput pen;
+    pen.put(WM_LBUTTONDOWN, points.front());
     for (std::size_t i = 1; i < points.size(); ++i) {
         const PenPoint from = points[i - 1];
         const PenPoint to = points[i];
         const int distance = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
         const int steps = std::max(1, (distance + move_step - 1) / move_step);
         for (int step = 1; step <= steps; ++step) {
-            inject_pen(WM_MOUSEMOVE, {from.x + (to.x - from.x) * step / steps,
-                                      from.y + (to.y - from.y) * step / steps});
+            pen.put(WM_MOUSEMOVE, {from.x + (to.x - from.x) * step / steps,
+                                   from.y + (to.y - from.y) * step / steps});
         }
     }
-    inject_pen(WM_LBUTTONUP, points.back());
+    pen.put(WM_LBUTTONUP, points.back());
     return 0;
 }
 

@@ -28,8 +28,9 @@ int run(std::span<char*> args) {
     if (!x || !y) {
         return usage_error(tap_command);
     }
-    inject_pen(WM_LBUTTONDOWN, {*x, *y});
-    inject_pen(WM_LBUTTONUP, {*x, *y});
+    PenInput pen;
+    pen.put(WM_LBUTTONDOWN, {*x, *y});
+    pen.put(WM_LBUTTONUP, {*x, *y});
     return 0;
 }
 

@@ -5,7 +5,9 @@
 #include "ce/locale/utf8.h"
 #include "ce/user/window.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,8 @@ const Command windows_command{
     "windows", "list the device's top-level windows",
     "windows\n\n"
     "Prints one line per top-level window of the device's programs: its handle, the process\n"
-    "that owns it, whether it is visible, '*' for the window in front, its class and its title.\n"
+    "that owns it, whether it is visible, '*' for the window in front, its class and its title\n"
+    "(control characters shown as escapes such as \\n or \\x1b, a backslash doubled).\n"
     "Reading the list never waits for a program, even a hung one.",
     run};
 
@@ -37,10 +40,37 @@ BOOL collect(HWND window, LPARAM lparam) {
     return TRUE;
 }
 
+// A program's text as one line of output: control characters (C0, DEL, C1) become escapes such
+// as \n, \t or \x1b, and a backslash is doubled, so no text can end a line or pass for another.
+std::string printable(std::u16string_view text) {
+    struct Named {
+        char16_t unit;
+        const char16_t* escape;
+    };
+    static constexpr Named named[] = {
+        {u'\\', u"\\\\"}, {u'\n', u"\\n"}, {u'\r', u"\\r"}, {u'\t', u"\\t"}};
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    std::u16string escaped;
+    for (const char16_t unit : text) {
+        const auto* name = std::find_if(std::begin(named), std::end(named),
+                                        [unit](const Named& n) { return n.unit == unit; });
+        if (name != std::end(named)) {
+            escaped += name->escape;
+        } else if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) {
+            escaped += u"\\x";
+            escaped += digits[unit >> 4];
+            escaped += digits[unit & 0xF];
+        } else {
+            escaped += unit;
+        }
+    }
+    return ce::to_utf8(escaped);
+}
+
 std::string text_of(HWND window, int (*get)(HWND, LPWSTR, int)) {
     char16_t buffer[MAX_PATH];
     const int length = get(window, buffer, MAX_PATH);
-    return ce::to_utf8(std::u16string_view(buffer, static_cast<std::size_t>(length)));
+    return printable(std::u16string_view(buffer, static_cast<std::size_t>(length)));
 }
 
 int run(std::span<char*> args) {

@@ -1,6 +1,7 @@
 #include "ce/display/dc_surface.h"
 #include "ce/display/display.h"
 #include "ce/display/display_orientation.h"
+#include "ce/display/display_settings.h"
 #include "ce/display/frame_file.h"
 #include "ce/display/memory_surface.h"
 #include "ce/gdi/device_context.h"
@@ -97,6 +98,51 @@ TEST_F(HeadlessDisplay, PresentedFramesReachTheScreenshotFileAndTheFrameFile) {
     EXPECT_FALSE(ce::read_published_frame(::getpid()));
 }
 
+// Whether the frame published for this process is the one the surface holds.
+::testing::AssertionResult published_is(const ce::Surface& surface) {
+    auto published = ce::read_published_frame(::getpid());
+    if (!published) {
+        return ::testing::AssertionFailure() << "no frame published";
+    }
+    for (int y = 0; y < surface.height(); ++y) {
+        if (std::memcmp(&published->pixels[static_cast<std::size_t>(y) * surface.width()],
+                        surface.row(y), static_cast<std::size_t>(surface.width()) * 2) != 0) {
+            return ::testing::AssertionFailure() << "row " << y;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(HeadlessDisplay, EachDisplayKeepsItsFrameForScreenshotsUntilItGoes) {
+    ce::DisplayConfig config{};
+    auto present = [](ce::Display& display, unsigned seed) {
+        ASSERT_TRUE(display.begin_frame());
+        paint_pattern(display.back_buffer(), seed);
+        ASSERT_TRUE(display.present(0));
+    };
+    auto older = ce::Display::Create(nullptr, config);
+    auto newer = ce::Display::Create(nullptr, config);
+    ASSERT_TRUE(older && newer);
+    present(*older, 1);
+    present(*newer, 2);
+    EXPECT_TRUE(published_is(newer->back_buffer()));
+
+    // The older one going takes only its own frame along.
+    older.reset();
+    EXPECT_TRUE(published_is(newer->back_buffer()));
+
+    // The newest frame is shown; when its display goes, the other one's.
+    auto third = ce::Display::Create(nullptr, config);
+    ASSERT_TRUE(third);
+    present(*third, 3);
+    present(*newer, 4);
+    EXPECT_TRUE(published_is(newer->back_buffer()));
+    newer.reset();
+    EXPECT_TRUE(published_is(third->back_buffer()));
+    third.reset();
+    EXPECT_FALSE(ce::read_published_frame(::getpid()));
+}
+
 TEST_F(HeadlessDisplay, OrientationDecidesTheFrameShape) {
     struct Case {
         int orientation;
@@ -120,6 +166,34 @@ TEST_F(HeadlessDisplay, OrientationDecidesTheFrameShape) {
         EXPECT_EQ(display->back_buffer().width(), c.width);
         EXPECT_EQ(display->back_buffer().height(), c.height);
     }
+}
+
+TEST(DisplaySettings, AnUnreadableScreenIsToldOnceAndTheDefaultTaken) {
+    struct Case {
+        const char* text;
+        bool told;
+    };
+    for (const Case c : {Case{"640by480", true}, Case{"480x640", true}, Case{"0x640@192", true},
+                         Case{"480x99999@192", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.text);
+        test::ScopedEnv screen{"CE_SCREEN", std::string(c.text)};
+        testing::internal::CaptureStderr();
+        for (int call = 0; call < 2; ++call) {
+            const auto size = ce::screen_size();
+            EXPECT_EQ(size.width, 480);
+            EXPECT_EQ(size.height, 640);
+            EXPECT_EQ(size.dpi, 192);
+        }
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told, c.told ? "CE_SCREEN=\"" + std::string(c.text) +
+                                     "\" is not WIDTHxHEIGHT@DPI (each a positive number, sides "
+                                     "up to 8192): the screen is 480x640@192\n"
+                               : "");
+    }
+    test::ScopedEnv screen{"CE_SCREEN", std::string("320x240@96")};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ce::screen_size().width, 320);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(DisplaySettings, AnUnknownBackendMakesNoDisplay) {

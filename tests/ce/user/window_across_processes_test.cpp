@@ -1,4 +1,6 @@
 #include "ce/device/device_root.h"
+#include "ce/device/window_directory.h"
+#include "ce/device/window_socket.h"
 #include "ce/kernel/last_error.h"
 #include "ce/locale/utf8.h"
 #include "ce/user/messages.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -150,6 +153,71 @@ TEST_F(WindowAcrossProcessesTest, AnotherProgramFindsTheWindowAndMessagesIt) {
     EXPECT_EQ(received[1].message, WM_USER + 1u);
     EXPECT_EQ(received[1].wparam, 5u);
     EXPECT_EQ(received[1].lparam, -6);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowAcrossProcessesTest, TheSocketRefusesEveryRequestWhoseParameterWouldBeAPointer) {
+    HWND window = make_receiver();
+    ASSERT_NE(window, nullptr);
+    const auto socket = ce::WindowDirectory::current()->socket_path(::getpid());
+    struct Case {
+        const char* what;
+        UINT message;
+        bool sent;
+        bool record;
+        std::int64_t lparam;
+        ce::Delivery expected;
+    };
+    // Written straight on the socket, as any program of the user could. Numbers pass; a posted
+    // request that passes waits in this thread's queue.
+    const Case cases[] = {
+        {"WM_COPYDATA sent without its record", WM_COPYDATA, true, false, 0x10,
+         ce::Delivery::refused},
+        {"WM_COPYDATA posted without its record", WM_COPYDATA, false, false, 0x10,
+         ce::Delivery::refused},
+        {"WM_COPYDATA posted with its record", WM_COPYDATA, false, true, 0, ce::Delivery::refused},
+        {"a record on another message", WM_USER + 1, true, true, 0, ce::Delivery::refused},
+        {"WM_SETTEXT", WM_SETTEXT, false, false, 0x10, ce::Delivery::refused},
+        {"WM_HELP", WM_HELP, false, false, 0x10, ce::Delivery::refused},
+        {"WM_SETTINGCHANGE naming a section", WM_SETTINGCHANGE, false, false, 0x10,
+         ce::Delivery::refused},
+        {"WM_SETTINGCHANGE without a section", WM_SETTINGCHANGE, false, false, 0,
+         ce::Delivery::delivered},
+        {"a number in a message of the program", WM_USER + 2, false, false, 0x10,
+         ce::Delivery::delivered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ce::WindowRequest request;
+        request.wants_result = c.sent;
+        request.window = reinterpret_cast<std::uintptr_t>(window);
+        request.message = c.message;
+        request.wparam = 7;
+        request.lparam = c.lparam;
+        request.copy_data = c.record;
+        if (c.record) {
+            request.payload.assign(4, std::byte{'x'});
+        }
+        EXPECT_EQ(ce::deliver_to_window_socket(socket, request, 10000).status, c.expected);
+    }
+    // A posted request is answered before it is queued: wait for the last one.
+    std::vector<UINT> queued;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while ((queued.empty() || queued.back() != WM_USER + 2) &&
+           std::chrono::steady_clock::now() < deadline) {
+        MSG message;
+        if (!PeekMessageW(&message, window, 0, 0, PM_REMOVE)) {
+            std::this_thread::sleep_for(1ms);
+            continue;
+        }
+        if (message.message != WM_PAINT) {
+            queued.push_back(message.message);
+        }
+        DispatchMessageW(&message);
+    }
+    EXPECT_EQ(queued, (std::vector<UINT>{WM_SETTINGCHANGE, WM_USER + 2}));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].lparam, 0x10);
     DestroyWindow(window);
 }
 

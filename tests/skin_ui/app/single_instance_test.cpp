@@ -1,6 +1,8 @@
 #include "skin_ui/app/application.h"
 
 #include "ce/device/device_root.h"
+#include "ce/device/window_directory.h"
+#include "ce/device/window_socket.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
 #include "platform/registry.h"
@@ -68,6 +70,32 @@ TEST_F(Handshake, SecondStartHandsItsCommandLineToTheFirstAndEnds) {
         EXPECT_EQ(second->wait(30s), 3);
         EXPECT_EQ(first->read_line(10s), "received " + text);
     }
+}
+
+TEST_F(Handshake, ForgedHandOverWithoutItsRecordNeverReachesTheReceiver) {
+    auto first = instance("run");
+    const std::string window = ready(*first, "run");
+    auto directory = ce::WindowDirectory::current();
+    ASSERT_TRUE(directory);
+    const auto socket = directory->socket_path(static_cast<std::uint32_t>(first->pid()));
+    // What any program of the user can write on the socket: the hand-over's message with a bare
+    // number where the record would be, sent or posted. Taken for a record, it ends the receiver.
+    for (const bool sent : {true, false}) {
+        for (const std::int64_t parameter : {std::int64_t{0x10}, std::int64_t{-8}}) {
+            SCOPED_TRACE(testing::Message() << "sent " << sent << " lParam " << parameter);
+            ce::WindowRequest forged;
+            forged.wants_result = sent;
+            forged.window = std::stoull(window);
+            forged.message = WM_COPYDATA;
+            forged.lparam = parameter;
+            EXPECT_EQ(ce::deliver_to_window_socket(socket, forged, 10000).status,
+                      ce::Delivery::refused);
+        }
+    }
+    // The receiver lives on, and the next text it delivers is the real hand-over's.
+    EXPECT_EQ(hand_over("lock"), 0);
+    EXPECT_EQ(first->read_line(10s), "received lock");
+    EXPECT_FALSE(first->read_line(300ms).has_value());
 }
 
 struct Record {
