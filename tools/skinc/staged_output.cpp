@@ -1,5 +1,7 @@
 #include "tools/skinc/staged_output.h"
 
+#include "ce/kernel/fd_io.h"
+#include "ce/kernel/owned_fd.h"
 #include "tools/skinc/skin_source.h"
 
 #include <fcntl.h>
@@ -10,45 +12,6 @@
 #include <cstring>
 #include <string>
 #include <system_error>
-
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : fd_(fd) {}
-    ~FileDescriptor() { close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    // Closes now; false when the close reports a failed write.
-    bool close() {
-        const bool closed = fd_ < 0 || ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-private:
-    int fd_;
-};
-
-bool write_all(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-} // namespace
 
 StagedOutput::~StagedOutput() {
     if (committed_) {
@@ -99,12 +62,13 @@ void StagedOutput::write(const std::filesystem::path& file,
     // makes sure no file of another is overwritten.
     const std::filesystem::path temporary =
         file.string() + ".skinc-" + std::to_string(getpid()) + "-" + std::to_string(staged_.size());
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    ce::OwnedFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0) {
         throw SkinError(file.string() + ": cannot be written (" + std::strerror(errno) + ")");
     }
     staged_.push_back({temporary, file});
-    if (!write_all(fd.get(), bytes.data(), bytes.size()) || !fd.close()) {
+    // A close that fails reports a write that did not reach the file.
+    if (!ce::write_all(fd.get(), bytes.data(), bytes.size()) || ::close(fd.release()) != 0) {
         throw SkinError(file.string() + ": cannot be written (" + std::strerror(errno) + ")");
     }
 }
