@@ -143,10 +143,14 @@ TEST_F(WindowAcrossProcessesTest, AnotherProgramFindsTheWindowAndMessagesIt) {
     test::SpawnedProcess poster(test::test_program("window_sender"),
                                 {"post", number(window), "5", "-6"});
     EXPECT_EQ(pump_until_line(poster), "posted 1 error 0");
+    // The post reaches the queue through the window's socket, after the poster has said so.
     MSG message;
-    for (int i = 0; i < 100 && received.size() < 2; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (received.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&message);
+        } else {
+            std::this_thread::sleep_for(1ms);
         }
     }
     ASSERT_EQ(received.size(), 2u);
