@@ -3,6 +3,7 @@
 #include "ce/display/surface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -28,6 +29,48 @@ int truncate(double value) {
 std::int64_t truncate_fixed(double value) {
     constexpr double limit = static_cast<double>(std::int64_t{1} << 50);
     return static_cast<std::int64_t>(std::clamp(value, -limit, limit));
+}
+
+// row[x + shift] for x in [first, last) from source[column >> 10], the column advancing by step.
+// Spans that stay inside the picture (nearly all) take the loop without bounds; rounding at the
+// card's edges may reach one column past it, which is clamped.
+void copy_columns(std::uint16_t* row, int shift, int first, int last, const std::uint16_t* source,
+                  int source_width, std::int64_t column, std::int64_t step) {
+    if (first >= last) {
+        return;
+    }
+    const std::int64_t end = column + step * (last - 1 - first);
+    const std::int64_t limit = std::int64_t{source_width} << 10;
+    if (column >= 0 && end >= 0 && column < limit && end < limit && step >= 0 && step < limit &&
+        limit <= INT32_MAX / 2) {
+        auto position = static_cast<std::int32_t>(column);
+        const auto step_32 = static_cast<std::int32_t>(step);
+        std::uint16_t* __restrict destination = row + (first + shift);
+        int count = last - first;
+        // Four pixels a round from independent positions, so that the loads do not wait for one
+        // another.
+        for (; count >= 4; count -= 4) {
+            const std::uint16_t a = source[position >> 10];
+            const std::uint16_t b = source[(position + step_32) >> 10];
+            const std::uint16_t c = source[(position + 2 * step_32) >> 10];
+            const std::uint16_t d = source[(position + 3 * step_32) >> 10];
+            destination[0] = a;
+            destination[1] = b;
+            destination[2] = c;
+            destination[3] = d;
+            destination += 4;
+            position += 4 * step_32;
+        }
+        for (; count > 0; --count) {
+            *destination++ = source[position >> 10];
+            position += step_32;
+        }
+        return;
+    }
+    for (int x = first; x < last; ++x) {
+        row[x + shift] = source[std::clamp<std::int64_t>(column >> 10, 0, source_width - 1)];
+        column += step;
+    }
 }
 
 } // namespace
@@ -173,13 +216,8 @@ void FlipTransition::draw(SurfaceView view, Point offset) {
                     column += column_step * (from_x - xl);
                 }
                 const std::uint16_t* source = picture->row(picture_row);
-                std::uint16_t* destination = target->row(row + offset.y);
-                for (int x = from_x; x < to_x; ++x) {
-                    const auto source_x =
-                        std::clamp<std::int64_t>(column >> 10, 0, picture_width - 1);
-                    destination[x + offset.x] = source[source_x];
-                    column += column_step;
-                }
+                copy_columns(target->row(row + offset.y), offset.x, from_x, to_x, source,
+                             picture_width, column, column_step);
             }
         }
         left_x += left_step;

@@ -21,5 +21,5 @@ void ScaleTransition::draw(SurfaceView view, Point offset) {
     const Point whole = to_size();
     const Point size = scale_point(whole, factor(progress_));
     const Point position = scale_point(whole - size, 0.5) + offset;
-    to_.stretch_to(view, position, size, key_copy());
+    to_.stretch_to(view, position, size, to_copy());
 }

@@ -36,5 +36,5 @@ void SlideTransition::draw(SurfaceView view, Point offset) {
     }
     ClipScope clip(view, offset, size);
     from_.blit_to(view, offset + from_at, plain_copy());
-    to_.blit_to(view, offset + to_at, key_copy());
+    to_.blit_to(view, offset + to_at, to_copy());
 }

@@ -44,6 +44,9 @@ public:
     // The operation that draws the "to" picture; skips the transparent 0xF81F by default.
     const RowOp& key_copy() const { return *key_copy_; }
     void set_key_copy(std::unique_ptr<RowOp> op);
+    // What the "to" picture is drawn with: the key copy, or a plain copy where that gives the same
+    // pixels (a key copy of a picture without transparent pixels, as a form's picture is).
+    const RowOp& to_copy() const;
 
     const RenderSurface& from() const { return from_; }
     const RenderSurface& to() const { return to_; }
@@ -62,6 +65,8 @@ protected:
     RenderSurface from_;
     RenderSurface to_;
     std::unique_ptr<RowOp> key_copy_;
+    // The key copy only leaves out transparent pixels, and the "to" picture has none.
+    bool to_copies_plain_ = false;
 };
 
 // The plain copy that the pictures behind are drawn with.

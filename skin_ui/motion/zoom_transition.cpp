@@ -19,5 +19,5 @@ void ZoomTransition::draw(SurfaceView view, Point offset) {
     // The centre moves from the point to the middle as the picture grows.
     const Point shift = scale_point(point_ - half, 1.0 - s);
     const Point position = half + offset + shift - scale_point(size, 0.5);
-    to_.stretch_to(view, position, size, key_copy());
+    to_.stretch_to(view, position, size, to_copy());
 }

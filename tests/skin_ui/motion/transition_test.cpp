@@ -232,6 +232,34 @@ INSTANTIATE_TEST_SUITE_P(
             }}),
     [](const testing::TestParamInfo<ScaledCase>& info) { return std::string(info.param.name); });
 
+TEST(Transition, TheToPictureIsDrawnWithTheGivenRowOperation) {
+    // An opaque picture and an operation that mixes: the mix shows, not a plain copy.
+    for (const bool mixing : {false, true}) {
+        ScaleTransition scale;
+        if (mixing) {
+            scale.set_key_copy(std::make_unique<AlphaRowOp>(128));
+        }
+        RenderSurface from;
+        RenderSurface to;
+        fill_pattern(from, picture_size, 0);
+        fill_pattern(to, picture_size, to_base);
+        scale.start(&from, -1, &to);
+        Canvas actual;
+        scale.draw(actual.view(), offset);
+
+        Canvas expected;
+        fill_pattern(from, picture_size, 0);
+        fill_pattern(to, picture_size, to_base);
+        from.blit_to(expected.view(), offset, CopyRowOp());
+        if (mixing) {
+            to.blit_to(expected.view(), offset, AlphaRowOp(128));
+        } else {
+            to.blit_to(expected.view(), offset, CopyRowOp());
+        }
+        expect_same(actual, expected, mixing ? "mixing" : "plain");
+    }
+}
+
 TEST(PopTransition, OvershootsByAQuarterAtTwoThirds) {
     const double t = 1.5 * std::numbers::pi * (2.0 / 3.0);
     EXPECT_NEAR(1.0 - std::cos(t) / (t + 1.0), 1.24, 0.005);
