@@ -1,5 +1,8 @@
+#include "platform/registry.h"
 #include "skin_ui/node/node.h"
 #include "tests/skin_ui/node/probe_nodes.h"
+#include "tests/support/device_log.h"
+#include "tests/support/scratch_device.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,23 @@ TEST(NodeInput, KeysGoToChildrenWithTheirOwnVisibleFlagSet) {
     panel.set_visible(false);
     panel.key(key);
     EXPECT_EQ(inside.keys, 2);
+}
+
+TEST(NodeDump, WritesOneIndentedLinePerNode) {
+    test::ScratchDevice device;
+    ASSERT_TRUE(reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", 1));
+    Node root;
+    root.set_id(u"root");
+    Node& child = add_probe(root, u"child");
+    child.set_design_size({3, 4});
+    child.set_border_min({1, 2});
+    child.set_anchors(Anchor::min_side, Anchor::min_side);
+    root.set_horizontal(10, 20);
+    root.set_vertical(30, 40);
+    root.dump(0);
+    EXPECT_EQ(test::log_text(device, "skin_ui_tests"),
+              "{root} position=10 30 size=20 40 design_size=0 0 rs.size=0 0\n"
+              "\t{child} position=11 32 size=3 4 design_size=3 4 rs.size=0 0\n");
 }
 
 } // namespace
