@@ -3,6 +3,7 @@
 // stack does: lay the root out, and paint it when it is marked. Ratio = the marked frame's time /
 // the unchanged frame's; the unchanged frame must cost at most a tenth.
 #include "interleaved_runs.h"
+#include "ratio_main.h"
 #include "ratio_reporter.h"
 #include "skin_ui/node/node.h"
 #include "skin_ui/raster/render_surface.h"
@@ -114,10 +115,5 @@ void print_table(const RatioReporter& times) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    register_all();
-    RatioReporter reporter(print_table);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return run_ratio_benchmarks(argc, argv, register_all, print_table);
 }

@@ -4,6 +4,7 @@
 // measures), or two blits (the slides). Ratio = pixman's time / ours; 1.0x is as fast.
 #include "ce/display/surface.h"
 #include "interleaved_runs.h"
+#include "ratio_main.h"
 #include "ratio_reporter.h"
 #include "skin_ui/motion/flip_transition.h"
 #include "skin_ui/motion/pop_transition.h"
@@ -245,10 +246,5 @@ void print_table(const RatioReporter& times) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    register_all();
-    RatioReporter reporter(print_table);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return run_ratio_benchmarks(argc, argv, register_all, print_table);
 }

@@ -114,57 +114,46 @@ void Node::mark_sizes_stale() {
 
 // --- State --------------------------------------------------------------------------------------
 
-void Node::set_visible(bool visible) {
-    if (visible == visible_) {
-        return;
+bool Node::change_state(bool Node::*own, bool Node::*inherited, void (Node::*changed)(bool),
+                        bool value) {
+    if (value == this->*own) {
+        return false;
     }
-    const bool was = effectively_visible();
-    visible_ = visible;
-    if (effectively_visible() != was) {
-        on_visibility_changed(effectively_visible());
+    const bool was = this->*own && this->*inherited;
+    this->*own = value;
+    if ((this->*own && this->*inherited) != was) {
+        (this->*changed)(!was);
     }
     mark_redraw();
-    if (parent_ != nullptr) {
+    return true;
+}
+
+void Node::pass_state_down(bool Node::*own, bool Node::*inherited, void (Node::*changed)(bool)) {
+    const bool mine = this->*own && this->*inherited;
+    for (const auto& child : children_) {
+        Node& node = *child;
+        const bool was = node.*own && node.*inherited;
+        node.*inherited = mine;
+        if ((node.*own && node.*inherited) != was) {
+            (node.*changed)(!was);
+        }
+    }
+}
+
+void Node::set_visible(bool visible) {
+    if (change_state(&Node::visible_, &Node::inherited_visible_, &Node::on_visibility_changed,
+                     visible) &&
+        parent_ != nullptr) {
         parent_->on_child_changed();
     }
 }
 
 void Node::set_enabled(bool enabled) {
-    if (enabled == enabled_) {
-        return;
-    }
-    const bool was = effectively_enabled();
-    enabled_ = enabled;
-    if (effectively_enabled() != was) {
-        on_enabled_changed(effectively_enabled());
-    }
-    mark_redraw();
-}
-
-void Node::pass_visibility_down() {
-    const bool mine = effectively_visible();
-    for (const auto& child : children_) {
-        const bool was = child->effectively_visible();
-        child->inherited_visible_ = mine;
-        if (child->effectively_visible() != was) {
-            child->on_visibility_changed(child->effectively_visible());
-        }
-    }
-}
-
-void Node::pass_enabled_down() {
-    const bool mine = effectively_enabled();
-    for (const auto& child : children_) {
-        const bool was = child->effectively_enabled();
-        child->inherited_enabled_ = mine;
-        if (child->effectively_enabled() != was) {
-            child->on_enabled_changed(child->effectively_enabled());
-        }
-    }
+    change_state(&Node::enabled_, &Node::inherited_enabled_, &Node::on_enabled_changed, enabled);
 }
 
 void Node::on_visibility_changed(bool visible) {
-    pass_visibility_down();
+    pass_state_down(&Node::visible_, &Node::inherited_visible_, &Node::on_visibility_changed);
     mark_redraw();
     if (!visible) {
         cache_surface_.release();
@@ -173,7 +162,7 @@ void Node::on_visibility_changed(bool visible) {
 }
 
 void Node::on_enabled_changed(bool /*enabled*/) {
-    pass_enabled_down();
+    pass_state_down(&Node::enabled_, &Node::inherited_enabled_, &Node::on_enabled_changed);
     mark_redraw();
 }
 

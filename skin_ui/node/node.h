@@ -194,10 +194,13 @@ protected:
     std::vector<std::unique_ptr<Node>>& children() { return children_; }
 
 private:
-    // The inherited flags of every child from this node's effective state; children whose
-    // effective state changes are told.
-    void pass_visibility_down();
-    void pass_enabled_down();
+    // Visibility and enabled state follow the same rules, each a pair of flags (own, inherited)
+    // with its notification. change_state sets the own flag (false: it was so already), tells
+    // this node when its effective state changed and marks redraw; pass_state_down gives every
+    // child this node's effective state as its inherited one and tells those whose own changed.
+    bool change_state(bool Node::*own, bool Node::*inherited, void (Node::*changed)(bool),
+                      bool value);
+    void pass_state_down(bool Node::*own, bool Node::*inherited, void (Node::*changed)(bool));
     // Ends a child's pointer capture with a release that has no position.
     void cancel_capture();
 

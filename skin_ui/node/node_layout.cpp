@@ -7,6 +7,16 @@
 
 namespace {
 
+struct AxisPlace {
+    int offset;
+    int size;
+};
+
+AxisPlace place_on_axis(Anchor anchor, AnchorBorders borders, int preferred, int parent) {
+    const int size = anchor_size(anchor, borders, preferred, parent);
+    return {anchor_position(anchor, borders, size, parent), size};
+}
+
 struct AxisOf {
     Anchor anchor;
     AnchorBorders borders;
@@ -101,18 +111,16 @@ void Node::layout_vertical() {
 
 void Node::place_child_horizontal(Node& child) {
     const AnchorBorders borders{child.border_min_.x, child.border_max_.x};
-    const int preferred = child.preferred_width().preferred;
-    const int width = anchor_size(child.anchor_x_, borders, preferred, width_);
-    const int dx = anchor_position(child.anchor_x_, borders, width, width_);
-    child.set_horizontal(x_ + dx, width);
+    const AxisPlace place =
+        place_on_axis(child.anchor_x_, borders, child.preferred_width().preferred, width_);
+    child.set_horizontal(x_ + place.offset, place.size);
 }
 
 void Node::place_child_vertical(Node& child) {
     const AnchorBorders borders{child.border_min_.y, child.border_max_.y};
-    const int preferred = child.preferred_height().preferred;
-    const int height = anchor_size(child.anchor_y_, borders, preferred, height_);
-    const int dy = anchor_position(child.anchor_y_, borders, height, height_);
-    child.set_vertical(y_ + dy, height);
+    const AxisPlace place =
+        place_on_axis(child.anchor_y_, borders, child.preferred_height().preferred, height_);
+    child.set_vertical(y_ + place.offset, place.size);
 }
 
 void Node::set_anchors(Anchor x, Anchor y) {

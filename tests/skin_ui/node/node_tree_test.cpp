@@ -1,3 +1,4 @@
+#include "platform/log.h"
 #include "platform/registry.h"
 #include "skin_ui/node/node.h"
 #include "tests/skin_ui/node/probe_nodes.h"
@@ -146,12 +147,22 @@ TEST(NodeInput, TheCaptureGetsEverythingUntilTheRelease) {
     EXPECT_EQ(tree.lower.moves, 1);
 }
 
-TEST(NodeInput, NestedCapturesFollowThePressDown) {
+// A button in a panel, both over the whole 50 x 50 root.
+struct PanelWithButton {
+    PanelWithButton() {
+        root.set_horizontal(0, 50);
+        root.set_vertical(0, 50);
+    }
     ProbeNode root;
     ProbeNode& panel = add_probe(root);
     ProbeNode& button = add_probe(panel);
-    root.set_horizontal(0, 50);
-    root.set_vertical(0, 50);
+};
+
+TEST(NodeInput, NestedCapturesFollowThePressDown) {
+    PanelWithButton tree;
+    ProbeNode& root = tree.root;
+    ProbeNode& panel = tree.panel;
+    ProbeNode& button = tree.button;
     root.pointer_button(pen(5, 5, true));
     EXPECT_EQ(root.capture(), &panel);
     EXPECT_EQ(panel.capture(), &button);
@@ -163,12 +174,10 @@ TEST(NodeInput, NestedCapturesFollowThePressDown) {
 }
 
 TEST(NodeInput, HidingEndsTheCaptureWithAReleaseWithoutPosition) {
-    ProbeNode root;
-    ProbeNode& panel = add_probe(root);
-    ProbeNode& button = add_probe(panel);
-    root.set_horizontal(0, 50);
-    root.set_vertical(0, 50);
-    root.pointer_button(pen(5, 5, true));
+    PanelWithButton tree;
+    ProbeNode& panel = tree.panel;
+    ProbeNode& button = tree.button;
+    tree.root.pointer_button(pen(5, 5, true));
     panel.set_visible(false);
     EXPECT_EQ(panel.capture(), nullptr);
     ASSERT_EQ(button.buttons.size(), 2u);
@@ -210,7 +219,14 @@ TEST(NodeInput, KeysGoToChildrenWithTheirOwnVisibleFlagSet) {
 
 TEST(NodeDump, WritesOneIndentedLinePerNode) {
     test::ScratchDevice device;
-    ASSERT_TRUE(reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", 1));
+    // The log notices a switch at its next use: off and on again gives this device a fresh file,
+    // and off at the end leaves no open file behind for the tests that follow.
+    const auto switch_log = [](DWORD on) {
+        ASSERT_TRUE(reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", on));
+        get_log();
+    };
+    switch_log(0);
+    switch_log(1);
     Node root;
     root.set_id(u"root");
     Node& child = add_probe(root, u"child");
@@ -223,6 +239,7 @@ TEST(NodeDump, WritesOneIndentedLinePerNode) {
     EXPECT_EQ(test::log_text(device, "skin_ui_tests"),
               "{root} position=10 30 size=20 40 design_size=0 0 rs.size=0 0\n"
               "\t{child} position=11 32 size=3 4 design_size=3 4 rs.size=0 0\n");
+    switch_log(0);
 }
 
 } // namespace
