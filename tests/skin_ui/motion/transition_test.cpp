@@ -57,7 +57,8 @@ struct Canvas {
     RenderSurface surface{Point{64, 56}};
 };
 
-// The transition of that kind started on fresh pictures and brought to progress 0, 0.5 or 1.
+// The transition of that kind started on fresh pictures and brought to the progress: forward
+// from 0 for progress 0, else back from 1.
 std::unique_ptr<Transition> at_progress(const Transition& kind, double progress,
                                         Point from_size = picture_size,
                                         Point to_size = picture_size) {
@@ -67,8 +68,8 @@ std::unique_ptr<Transition> at_progress(const Transition& kind, double progress,
     fill_pattern(from, from_size, 0);
     fill_to(to, to_size);
     transition->start(&from, progress == 0.0 ? 1 : -1, &to);
-    if (progress == 0.5) {
-        transition->step(0.5 / (transition->speed() * 5.0));
+    if (progress != 0.0 && progress != 1.0) {
+        transition->step((1.0 - progress) / (transition->speed() * 5.0));
     }
     EXPECT_DOUBLE_EQ(transition->progress(), progress);
     return transition;
@@ -303,7 +304,8 @@ class SlideTransitions : public testing::TestWithParam<SlideCase> {};
 
 TEST_P(SlideTransitions, BothPicturesMoveInsideTheirPlace) {
     const SlideCase& c = GetParam();
-    for (const double p : {0.0, 0.5, 1.0}) {
+    // At 0.7 the slide's offsets are 9.6 and 7.2 pixels: truncated toward zero, on both sides.
+    for (const double p : {0.0, 0.5, 0.7, 1.0}) {
         Canvas actual;
         at_progress(SlideTransition(c.side), p)->draw(actual.view(), offset);
         Canvas expected;
