@@ -240,6 +240,7 @@ TEST(NodeDump, WritesOneIndentedLinePerNode) {
               "{root} position=10 30 size=20 40 design_size=0 0 rs.size=0 0\n"
               "\t{child} position=11 32 size=3 4 design_size=3 4 rs.size=0 0\n");
     switch_log(0);
+    EXPECT_FALSE(is_log_enabled());
 }
 
 } // namespace
