@@ -145,7 +145,22 @@ struct Figure {
     std::string kind;
     std::string ours;
     std::string baseline;
+    // Pixels where the two frames differ. 0 for the slides shows that both did the same work; the
+    // scaled kinds differ where pixman samples pixel centres and we sample pixel edges, and the
+    // flip's card is no rectangle, so those counts say only that the frames were drawn.
+    long differing = 0;
 };
+
+// The pixels in which two frames differ.
+long count_differences(const RenderSurface& a, const RenderSurface& b) {
+    long count = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            count += a.surface()->row(y)[x] != b.surface()->row(y)[x];
+        }
+    }
+    return count;
+}
 
 std::vector<Figure>& figures() {
     static std::vector<Figure> list;
@@ -159,9 +174,15 @@ void register_all() {
                          std::function<void()> baseline) {
         const std::string ours = kind + " draw";
         const std::string theirs = kind + " pixman";
+        // One frame of each, compared, before the timing.
+        transition->draw(s.target, {0, 0});
+        RenderSurface drawn({width, height});
+        s.target.blit_to(drawn, {0, 0}, plain_copy());
+        baseline();
+        const long differing = count_differences(drawn, s.target);
         runs.add(ours, [&s, transition] { transition->draw(s.target, {0, 0}); });
         runs.add(theirs, std::move(baseline));
-        figures().push_back({kind, ours, theirs});
+        figures().push_back({kind, ours, theirs, differing});
     };
 
     Point position;
@@ -234,11 +255,11 @@ void print_table(const RatioReporter& times) {
     std::printf("one transition frame at 480 x 640, progress %.2f; ratio = pixman time / our time"
                 " (above 1.0x: faster)\n",
                 progress);
-    std::printf("%-14s %8s  %s\n", "transition", "ratio", "goal");
+    std::printf("%-14s %8s  %-16s %s\n", "transition", "ratio", "goal", "pixels differing");
     for (const Figure& f : figures()) {
         if (const std::optional<double> ratio = times.ratio(f.ours, f.baseline)) {
-            std::printf("%-14s %7.2fx  >= 1.0x %s\n", f.kind.c_str(), *ratio,
-                        *ratio >= 1.0 ? "met" : "NOT MET");
+            std::printf("%-14s %7.2fx  >= 1.0x %-8s %ld\n", f.kind.c_str(), *ratio,
+                        *ratio >= 1.0 ? "met" : "NOT MET", f.differing);
         }
     }
 }
