@@ -11,6 +11,7 @@
 #include "platform/wide_text.h"
 #include "skin_ui/app/game_base.h"
 #include "skin_ui/app/stack_form.h"
+#include "skin_ui/node/node_registry.h"
 #include "skin_ui/raster/copy_row_op.h"
 #include "skin_ui/raster/dim_op.h"
 #include "skin_ui/raster/raster.h"
@@ -65,6 +66,8 @@ Application::Application(const std::u16string& name)
     }
     the_application = this;
     game_ = std::make_unique<GameBase>(name_);
+    // The built-in node types; the others join this list as they are built.
+    register_node_type(u"node", &make_node<Node>);
     default_font_ = make_font(FontDescription(u"Tahoma", 10, 1));
     frame_history_.clear();
     repaint_ = true;
@@ -75,6 +78,7 @@ Application::Application(const std::u16string& name)
 
 Application::~Application() {
     get_log() << u"Application::~Application()\n";
+    unregister_node_type(u"node");
     frame_history_.clear();
     default_font_ = FontRef();
     game_.reset();

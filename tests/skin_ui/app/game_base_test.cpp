@@ -15,6 +15,8 @@
 #include "skin_ui/app/application.h"
 #include "skin_ui/app/smartphone.h"
 #include "skin_ui/app/stack_form.h"
+#include "skin_ui/node/node_registry.h"
+#include "skin_ui/node/skin_tree_errors.h"
 #include "skin_ui/raster/rgb565.h"
 #include "skin_ui/raster/solid_fill_op.h"
 #include "skin_ui/raster/surface_view.h"
@@ -592,6 +594,12 @@ TEST_F(Window, ConstructionLogsItsStepsWithTheTickCount) {
     char16_t class_name[64] = {};
     GetClassNameW(window(), class_name, 64);
     EXPECT_EQ(std::u16string(class_name), u"TessaroClass_Hearthpane");
+}
+
+TEST_F(Window, TheApplicationRegistersThePlainNodeTypeWhileItLives) {
+    EXPECT_NE(create_node(u"node"), nullptr);
+    application.reset();
+    EXPECT_THROW(create_node(u"node"), zendro::NodeNotRegistered);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "skin_ui/node/list_item.h"
+
+void ListItem::fill(VListNode& /*list*/, bool /*first_time*/) {}

@@ -1,0 +1,30 @@
+// The errors of the skin tree. They are thrown by value and carry no text of their own: the
+// names say what was missing or taken.
+#pragma once
+
+#include <string>
+
+namespace zendro {
+
+// A required child is not under its parent (or is not of the type asked for).
+struct NodeNotFound {
+    std::u16string parent_id;
+    std::u16string child_name;
+};
+
+// A form's template is not in the skin.
+struct NodeNotFoundInSkin {
+    std::u16string template_name;
+};
+
+// A skin element names a type that no factory makes.
+struct NodeNotRegistered {
+    std::u16string type_name;
+};
+
+// A type name was registered twice.
+struct NodeAlreadyRegistered {
+    std::u16string type_name;
+};
+
+} // namespace zendro
