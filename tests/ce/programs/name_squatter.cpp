@@ -3,7 +3,8 @@
 //   name_squatter UID folder PATH   makes the folder PATH, open to all
 //   name_squatter UID queue NAME    makes the host queue NAME, open to all
 // Prints "made" or "failed ERRNO".
-#include <grp.h>
+#include "tests/support/other_user.h"
+
 #include <mqueue.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,10 +18,7 @@ int main(int argc, char** argv) {
     if (argc != 4) {
         return 2;
     }
-    const auto uid = static_cast<uid_t>(std::strtoul(argv[1], nullptr, 10));
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
-        ::setresuid(uid, uid, uid) != 0) {
-        std::printf("cannot become %u\n", static_cast<unsigned>(uid));
+    if (!test::become_user(argv[1])) {
         return 1;
     }
     ::umask(0);
