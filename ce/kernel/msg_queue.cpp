@@ -280,6 +280,21 @@ bool take_one(mqd_t queue, long message_size, std::vector<HeldMessage>& kept) {
     return true;
 }
 
+// Puts the kept messages back, in the order they were taken, now as ordinary ones.
+void put_back(const std::string& host_name, const std::vector<HeldMessage>& kept) {
+    if (kept.empty()) {
+        return;
+    }
+    const mqd_t writer = ::mq_open(host_name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) {
+        return;
+    }
+    for (const auto& message : kept) {
+        ::mq_send(writer, message.bytes.data(), message.bytes.size(), message.priority);
+    }
+    ::mq_close(writer);
+}
+
 bool queue_full(mqd_t queue) {
     mq_attr now{};
     return ::mq_getattr(queue, &now) == 0 && now.mq_curmsgs >= now.mq_maxmsg;
@@ -303,18 +318,8 @@ bool join_readers(int lock_fd, mqd_t queue, const std::string& host_name, long m
     if (!region_locked_elsewhere(lock_fd, reader_byte)) {
         while (take_one(queue, message_size, kept)) {
         }
-        if (!kept.empty()) {
-            const mqd_t writer = ::mq_open(host_name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            for (const auto& message : kept) {
-                if (writer >= 0) {
-                    ::mq_send(writer, message.bytes.data(), message.bytes.size(), message.priority);
-                }
-            }
-            if (writer >= 0) {
-                ::mq_close(writer);
-            }
-        }
     }
+    put_back(host_name, kept);
     const bool joined = lock_region(lock_fd, reader_byte, RegionLock::shared, false);
     const int error = errno;
     unlock_region(lock_fd, sending_byte);
