@@ -23,4 +23,5 @@ function(hp_add_device_program target device_name folder)
     add_executable(${target} ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${device_name}
                           RUNTIME_OUTPUT_DIRECTORY ${folder})
+    set_property(GLOBAL APPEND PROPERTY HP_DEVICE_MAKERS ${target})
 endfunction()

@@ -13,6 +13,7 @@
 #include "platform/write_queue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -31,7 +32,9 @@ struct HookState {
     std::int32_t close_state = 0;
     HMODULE core_library = nullptr;
     std::int32_t orientation = 0;
-    HHOOK hook = nullptr;
+    // Known only once the hook is set, when the procedure may already run: the one field that
+    // both threads touch while the hook is live.
+    std::atomic<HHOOK> hook{nullptr};
     EVENTMSG journal_record{};
     Point end;   // E
     Point top;   // T
@@ -124,11 +127,12 @@ TouchHook::TouchHook() {
         GetProcAddressW(hook_state.core_library, u"QAUnhookWindowsJournalHook"));
     hook_state.next_hook = reinterpret_cast<NextHookFunction>(
         GetProcAddressW(hook_state.core_library, u"CallNextHookEx"));
-    hook_state.hook =
-        hook_state.set_hook(WH_JOURNALRECORD, &TouchHook::hook_proc, &hook_state.journal_record);
+    // Everything the procedure reads is in place before the journal's thread may call it.
     read_screen_size();
     hook_state.orientation = ce::get_display_orientation();
     hook_state.tracking = false;
+    hook_state.hook.store(
+        hook_state.set_hook(WH_JOURNALRECORD, &TouchHook::hook_proc, &hook_state.journal_record));
 }
 
 TouchHook::~TouchHook() {
@@ -138,7 +142,7 @@ TouchHook::~TouchHook() {
 
 LRESULT TouchHook::hook_proc(int code, WPARAM wparam, LPARAM record) {
     if (code < 0) {
-        return hook_state.next_hook(hook_state.hook, code, wparam, record);
+        return hook_state.next_hook(hook_state.hook.load(), code, wparam, record);
     }
     const std::int32_t orientation = ce::get_display_orientation();
     if (orientation != hook_state.orientation) {
@@ -186,7 +190,7 @@ LRESULT TouchHook::hook_proc(int code, WPARAM wparam, LPARAM record) {
     default:
         break;
     }
-    return hook_state.next_hook(hook_state.hook, code, wparam, record);
+    return hook_state.next_hook(hook_state.hook.load(), code, wparam, record);
 }
 
 bool TouchHook::is_arc_gesture() {

@@ -15,7 +15,8 @@ public:
     CActive& operator=(const CActive&) = delete;
 
     void set_active();
-    // Callable from any thread.
+    // Callable from any thread. A second completion of one activation is dropped: while the first
+    // waits for its RunL, and after cancel took the first.
     void notify();
     // Waits until the object's completion arrived and drops it, so that its RunL does not run.
     void cancel();
@@ -32,5 +33,8 @@ private:
     friend class CActiveScheduler;
 
     std::atomic<bool> active_{false};
+    // The last activation ended by cancel; a completion that still comes for it is dropped.
+    // Guarded by the scheduler's lock.
+    bool cancelled_ = false;
     int id_;
 };

@@ -86,21 +86,32 @@ HWND CActiveScheduler::window() const {
     return impl_->window;
 }
 
+// An object's active and cancelled flags change only under the lock, so that a completion from
+// another thread sees them as cancel and process_actives leave them.
+
 void CActiveScheduler::set_active(CActive& object) {
-    if (object.active_) {
-        fatal_error(u"CActiveScheduler::set_active()",
-                    u"Object " + widened(std::to_string(object.id_)) + u" is already active");
+    {
+        CriticalSectionLock guard(impl_->lock);
+        if (object.active_) {
+            fatal_error(u"CActiveScheduler::set_active()",
+                        u"Object " + widened(std::to_string(object.id_)) + u" is already active");
+        }
+        object.active_ = true;
+        object.cancelled_ = false;
     }
-    object.active_ = true;
     ++impl_->active_count;
 }
 
 void CActiveScheduler::notify(CActive& object) {
+    CriticalSectionLock guard(impl_->lock);
     if (!object.active_) {
+        // A second completion that comes after cancel took the first: nobody waits for it.
+        if (object.cancelled_) {
+            return;
+        }
         fatal_error(u"CActiveScheduler::notify()",
                     u"Active object " + widened(std::to_string(object.id_)) + u" is not active");
     }
-    CriticalSectionLock guard(impl_->lock);
     // A second completion of an object that waits already must not run its RunL twice.
     if (std::find(impl_->ready.begin(), impl_->ready.end(), &object) != impl_->ready.end()) {
         return;
@@ -119,14 +130,14 @@ void CActiveScheduler::process_actives() {
             }
             object = impl_->ready.front();
             impl_->ready.pop_front();
+            if (!object->active_) {
+                fatal_error(u"CActiveScheduler::process_actives()",
+                            u"Active object " + widened(std::to_string(object->id_)) +
+                                u" is not marked active");
+            }
+            // Cleared first, so that RunL may arm the object again.
+            object->active_ = false;
         }
-        if (!object->active_) {
-            fatal_error(u"CActiveScheduler::process_actives()",
-                        u"Active object " + widened(std::to_string(object->id_)) +
-                            u" is not marked active");
-        }
-        // Cleared first, so that RunL may arm the object again.
-        object->active_ = false;
         --impl_->active_count;
         object->RunL();
     }
@@ -142,6 +153,7 @@ void CActiveScheduler::cancel(CActive& object) {
             if (found != impl_->ready.end()) {
                 impl_->ready.erase(found);
                 object.active_ = false;
+                object.cancelled_ = true;
                 --impl_->active_count;
                 break;
             }

@@ -1,5 +1,6 @@
 #include "platform/write_queue.h"
 
+#include "ce/kernel/last_error.h"
 #include "platform/log.h"
 
 #include <utility>
@@ -43,6 +44,9 @@ bool WriteQueue::write_message(BYTE code) {
         get_log() << u"write_message end true\n";
         return true;
     }
+    const DWORD error = queue_ && queue_->is_valid() ? GetLastError() : ERROR_INVALID_HANDLE;
     get_log() << u"write_message end false WriteMsgQueue\n";
+    // The caller learns from it whether nobody reads or the reader is behind.
+    SetLastError(error);
     return false;
 }

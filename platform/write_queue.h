@@ -21,7 +21,9 @@ public:
 
     // Opens the write end; a handle from an earlier call is closed first.
     bool create();
-    // Writes the one-byte message `code`; false without a successful create.
+    // Writes the one-byte message `code`; false without a successful create. After a failure
+    // GetLastError tells why: ERROR_PIPE_NOT_CONNECTED while nobody reads, ERROR_TIMEOUT when the
+    // queue stayed full.
     bool write_message(BYTE code);
 
 private:

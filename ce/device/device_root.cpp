@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -48,6 +49,27 @@ bool is_private_folder(const std::filesystem::path& folder) {
     struct stat info {};
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// Folder names tried in turn for the runtime folder.
+constexpr int runtime_dir_alternatives = 16;
+
+bool is_own_folder(const std::filesystem::path& folder) {
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
+// Said once per process, on standard error: every device service fails without the folder.
+void report_unusable_runtime_dir(const std::filesystem::path& folder) {
+    static std::once_flag reported;
+    std::call_once(reported, [&] {
+        std::fprintf(stderr,
+                     "ce: no private runtime folder: %s (and its alternatives) is not a folder "
+                     "of this user that only this user can enter; set XDG_RUNTIME_DIR to a "
+                     "private folder\n",
+                     folder.c_str());
+    });
 }
 
 } // namespace
@@ -129,14 +151,27 @@ std::optional<std::filesystem::path> runtime_dir() {
     }
     char name[48];
     std::snprintf(name, sizeof name, "hp-%u-%08x", static_cast<unsigned>(::geteuid()), hash);
-    std::filesystem::path folder = base / name;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return std::nullopt;
+    // Under a shared base such as /tmp another user may have made a folder of that name first:
+    // the next name is taken then. Every process of this user and root goes through the same
+    // names in the same order, so all of them settle on the first one that is ours.
+    for (int alternative = 0; alternative < runtime_dir_alternatives; ++alternative) {
+        std::filesystem::path folder = base / name;
+        if (alternative > 0) {
+            folder += "-" + std::to_string(alternative);
+        }
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            return std::nullopt;
+        }
+        if (is_private_folder(folder)) {
+            return folder;
+        }
+        if (is_own_folder(folder)) {
+            // Ours but open to others (made by hand, or under another umask): not to be used.
+            break;
+        }
     }
-    if (!is_private_folder(folder)) {
-        return std::nullopt;
-    }
-    return folder;
+    report_unusable_runtime_dir(base / name);
+    return std::nullopt;
 }
 
 } // namespace ce

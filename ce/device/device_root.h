@@ -25,7 +25,8 @@ std::optional<std::u16string> device_path_of(const std::filesystem::path& host);
 
 // The runtime folder of this user and device root: under $XDG_RUNTIME_DIR when set, else /tmp;
 // created with mode 0700 and checked to be a folder of ours that is no link and that nobody else
-// can enter. Nothing when that check fails.
+// can enter. When another user holds its name, the next of a fixed row of names is taken.
+// Nothing (and a line on standard error, once per process) when no name of the row serves.
 std::optional<std::filesystem::path> runtime_dir();
 
 } // namespace ce

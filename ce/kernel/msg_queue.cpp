@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <mqueue.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -29,8 +31,15 @@ namespace {
 constexpr off_t open_byte = 0;
 // Every read end holds a shared lock on this byte; writers look for it.
 constexpr off_t reader_byte = 1;
+// A writer holds a shared lock on this byte from its look for a reader until its message is in the
+// queue; a read end that opens while no other exists holds it exclusively while it empties the
+// queue, so that no message meant for a reader that went is left for the new one.
+constexpr off_t sending_byte = 2;
 
+// Host priorities: an alert goes before ordinary messages; a message that a broken write put in
+// while nobody read is raised by unread_priority until a reader comes (see join_readers).
 constexpr unsigned alert_priority = 1;
+constexpr unsigned unread_priority = 2;
 
 // The queue's name as host file-name text: letters, digits, '-' and '.' stay, every other byte of
 // its UTF-8 form becomes '_' and two hex digits. Very long names are replaced by a hash.
@@ -93,6 +102,19 @@ public:
         fd_ = -1;
         return fd;
     }
+
+private:
+    int fd_;
+};
+
+// Lets go of a writer's hold on the sending byte.
+class SendingLock {
+public:
+    explicit SendingLock(int fd)
+        : fd_(fd) {}
+    ~SendingLock() { unlock_region(fd_, sending_byte); }
+    SendingLock(const SendingLock&) = delete;
+    SendingLock& operator=(const SendingLock&) = delete;
 
 private:
     int fd_;
@@ -167,7 +189,7 @@ public:
             std::memcpy(buffer, scratch.data(), static_cast<std::size_t>(received));
         }
         if (flags) {
-            *flags = priority >= alert_priority ? MSGQUEUE_MSGALERT : 0;
+            *flags = (priority % unread_priority) == alert_priority ? MSGQUEUE_MSGALERT : 0;
         }
         return true;
     }
@@ -177,12 +199,18 @@ public:
             SetLastError(ERROR_INSUFFICIENT_BUFFER);
             return false;
         }
-        if (!(flags_ & MSGQUEUE_ALLOW_BROKEN) &&
-            !region_locked_elsewhere(lock_.get(), reader_byte)) {
+        if (!lock_region(lock_.get(), sending_byte, RegionLock::shared, true)) {
+            SetLastError(error_from_errno(errno));
+            return false;
+        }
+        const SendingLock sending(lock_.get());
+        const bool unread = !region_locked_elsewhere(lock_.get(), reader_byte);
+        if (unread && !(flags_ & MSGQUEUE_ALLOW_BROKEN)) {
             SetLastError(ERROR_PIPE_NOT_CONNECTED);
             return false;
         }
-        const unsigned priority = (flags & MSGQUEUE_MSGALERT) ? alert_priority : 0;
+        const unsigned priority =
+            ((flags & MSGQUEUE_MSGALERT) ? alert_priority : 0) + (unread ? unread_priority : 0);
         const char* data = static_cast<const char*>(buffer);
         const timespec deadline = deadline_after(timeout == INFINITE ? 0 : timeout);
         int result;
@@ -227,6 +255,153 @@ mqd_t create_host_queue(const std::string& host_name, int open_flags,
     return queue;
 }
 
+struct HeldMessage {
+    std::vector<char> bytes;
+    unsigned priority;
+};
+
+// Takes one waiting message out of a read end, without waiting. Messages that a broken write put
+// in while nobody read are kept in `kept`, with their ordinary priority; the others are dropped.
+bool take_one(mqd_t queue, long message_size, std::vector<HeldMessage>& kept) {
+    std::vector<char> bytes(static_cast<std::size_t>(message_size));
+    unsigned priority = 0;
+    const timespec already_past{};
+    ssize_t got;
+    do {
+        got = ::mq_timedreceive(queue, bytes.data(), bytes.size(), &priority, &already_past);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        return false;
+    }
+    if (priority >= unread_priority) {
+        bytes.resize(static_cast<std::size_t>(got));
+        kept.push_back({std::move(bytes), priority - unread_priority});
+    }
+    return true;
+}
+
+// Puts the kept messages back, in the order they were taken, now as ordinary ones.
+void put_back(const std::string& host_name, const std::vector<HeldMessage>& kept) {
+    if (kept.empty()) {
+        return;
+    }
+    const mqd_t writer = ::mq_open(host_name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) {
+        return;
+    }
+    for (const auto& message : kept) {
+        ::mq_send(writer, message.bytes.data(), message.bytes.size(), message.priority);
+    }
+    ::mq_close(writer);
+}
+
+bool queue_full(mqd_t queue) {
+    mq_attr now{};
+    return ::mq_getattr(queue, &now) == 0 && now.mq_curmsgs >= now.mq_maxmsg;
+}
+
+// Makes a read end one of the queue's readers. The first reader starts without the messages that
+// were written for readers that went (a writer may have kept the queue alive since): it keeps
+// writers out and takes those messages out; what broken writes left for the next reader stays.
+// While a writer waits for room it cannot be kept out, so the queue is made room in meanwhile.
+bool join_readers(int lock_fd, mqd_t queue, const std::string& host_name, long message_size) {
+    std::vector<HeldMessage> kept;
+    while (!lock_region(lock_fd, sending_byte, RegionLock::exclusive, false)) {
+        if (errno != EAGAIN && errno != EACCES) {
+            return false;
+        }
+        if (!region_locked_elsewhere(lock_fd, reader_byte) && queue_full(queue)) {
+            take_one(queue, message_size, kept);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!region_locked_elsewhere(lock_fd, reader_byte)) {
+        while (take_one(queue, message_size, kept)) {
+        }
+    }
+    put_back(host_name, kept);
+    const bool joined = lock_region(lock_fd, reader_byte, RegionLock::shared, false);
+    const int error = errno;
+    unlock_region(lock_fd, sending_byte);
+    errno = error;
+    return joined;
+}
+
+constexpr std::size_t queue_key_size = 32; // hex digits
+
+bool is_queue_key(const std::string& text) {
+    return text.size() == queue_key_size && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// The secret part of the host names of this device's queues: 128 random bits kept in the private
+// runtime folder. Host queue names are global to the machine; without it another user could
+// predict a name and claim it first.
+std::optional<std::string> queue_key(const std::filesystem::path& runtime) {
+    const std::filesystem::path path = runtime / "names-key";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Descriptor existing(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (existing.get() >= 0) {
+            char text[queue_key_size + 1] = {};
+            const ssize_t got = ::read(existing.get(), text, queue_key_size + 1);
+            const std::string key(text, got > 0 ? static_cast<std::size_t>(got) : 0);
+            return is_queue_key(key) ? std::optional(key) : std::nullopt;
+        }
+        if (errno != ENOENT) {
+            return std::nullopt;
+        }
+        unsigned char bytes[queue_key_size / 2];
+        if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+            return std::nullopt;
+        }
+        std::string key;
+        for (unsigned char byte : bytes) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", byte);
+            key += digits;
+        }
+        // Written beside and linked into place, so that nobody reads it half written; when
+        // another process was quicker, its key is the one read on the next round.
+        std::string pending = (runtime / "names-key.XXXXXX").string();
+        Descriptor made(::mkostemp(pending.data(), O_CLOEXEC));
+        if (made.get() < 0) {
+            return std::nullopt;
+        }
+        const bool written =
+            ::write(made.get(), key.data(), key.size()) == static_cast<ssize_t>(key.size());
+        const bool linked = written && ::link(pending.c_str(), path.c_str()) == 0;
+        ::unlink(pending.c_str());
+        if (linked) {
+            return key;
+        }
+        if (!written) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view lock_file_prefix = "queue-";
+
+// The host name of the queue whose name has the token `token`.
+std::optional<std::string> host_queue_name_of(const std::filesystem::path& runtime,
+                                              const std::string& token) {
+    auto key = queue_key(runtime);
+    if (!key) {
+        return std::nullopt;
+    }
+    return "/hp-" + std::to_string(::geteuid()) + "-" + *key + "-" + token;
+}
+
+std::optional<std::string> host_queue_name(std::u16string_view name) {
+    auto runtime = runtime_dir();
+    if (!runtime) {
+        return std::nullopt;
+    }
+    return host_queue_name_of(*runtime, queue_token(name));
+}
+
 // A queue that is open elsewhere must be ours and nobody else's.
 bool owned_privately(mqd_t queue) {
     struct stat info {};
@@ -234,6 +409,29 @@ bool owned_privately(mqd_t queue) {
 }
 
 } // namespace
+
+std::optional<std::string> msg_queue_host_name(std::u16string_view name) {
+    return host_queue_name(name);
+}
+
+std::vector<std::string> msg_queue_host_names() {
+    std::vector<std::string> names;
+    auto runtime = runtime_dir();
+    if (!runtime) {
+        return names;
+    }
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(*runtime, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        if (file.starts_with(lock_file_prefix)) {
+            if (auto name = host_queue_name_of(*runtime, file.substr(lock_file_prefix.size()))) {
+                names.push_back(std::move(*name));
+            }
+        }
+    }
+    return names;
+}
 
 std::optional<MsgQueueEnd> msg_queue_end(HANDLE queue) {
     auto object = lookup_handle_as<MsgQueue>(queue);
@@ -266,10 +464,13 @@ HANDLE CreateMsgQueue(LPCWSTR name, LPMSGQUEUEOPTIONS options) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    const std::string token = ce::queue_token(queue_name);
-    // The runtime folder's name tells the user and the device root apart.
-    const std::string host_name = "/" + runtime->filename().string() + "-" + token;
-    const std::string lock_path = (*runtime / ("queue-" + token)).string();
+    auto host_name = ce::host_queue_name(queue_name);
+    if (!host_name) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    const std::string lock_path =
+        (*runtime / (std::string(ce::lock_file_prefix) + ce::queue_token(queue_name))).string();
     const bool read_access = options->bReadAccess != FALSE;
     const int open_flags = (read_access ? O_RDONLY : O_WRONLY) | O_CLOEXEC;
 
@@ -292,7 +493,7 @@ HANDLE CreateMsgQueue(LPCWSTR name, LPMSGQUEUEOPTIONS options) {
             alone = ce::lock_region(lock_fd, ce::open_byte, ce::RegionLock::exclusive, false);
         }
         if (alone) {
-            queue = ce::create_host_queue(host_name, open_flags, *options);
+            queue = ce::create_host_queue(*host_name, open_flags, *options);
             const int error = errno;
             ce::lock_region(lock_fd, ce::open_byte, ce::RegionLock::shared, false);
             if (queue < 0) {
@@ -301,7 +502,7 @@ HANDLE CreateMsgQueue(LPCWSTR name, LPMSGQUEUEOPTIONS options) {
             }
             break;
         }
-        queue = ::mq_open(host_name.c_str(), open_flags);
+        queue = ::mq_open(host_name->c_str(), open_flags);
         if (queue < 0 && (errno != ENOENT || attempt >= 100)) {
             SetLastError(ce::error_from_errno(errno));
             return nullptr;
@@ -318,14 +519,14 @@ HANDLE CreateMsgQueue(LPCWSTR name, LPMSGQUEUEOPTIONS options) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    if (read_access && !ce::lock_region(lock_fd, ce::reader_byte, ce::RegionLock::shared, false)) {
+    if (read_access && !ce::join_readers(lock_fd, queue, *host_name, attributes.mq_msgsize)) {
         ::mq_close(queue);
         SetLastError(ce::error_from_errno(errno));
         return nullptr;
     }
     // From here on the object owns the lock file's descriptor and the queue.
     auto object = std::make_shared<ce::MsgQueue>(
-        queue_name, host_name, read_access, options->dwFlags, lock.release(), queue, attributes);
+        queue_name, *host_name, read_access, options->dwFlags, lock.release(), queue, attributes);
     return ce::insert_handle(std::move(object));
 }
 

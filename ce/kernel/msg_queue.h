@@ -7,15 +7,19 @@
 // end goes with its process. Read handles are signalled while messages wait, write handles while
 // the queue has room; both can be waited on with WaitForSingleObject and WaitForMultipleObjects.
 //
-// Only processes of the same user reach a queue: its host queue is made with mode 0600, its name
-// and its lock file (in the private runtime folder) carry the user, and a queue found open is
-// refused unless this user owns it and nobody else may open it.
+// Only processes of the same user reach a queue: its host queue is made with mode 0600, its lock
+// file lies in the private runtime folder, its host name carries a key kept there that no other
+// user can read (so none can claim the name first), and a queue found open is refused unless this
+// user owns it and nobody else may open it. A read end that opens while no other is open finds
+// the queue empty, even when writers kept it alive meanwhile.
 #pragma once
 
 #include "ce/kernel/win_types.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 inline constexpr DWORD MSGQUEUE_NOPRECOMMIT = 0x00000001;
 inline constexpr DWORD MSGQUEUE_ALLOW_BROKEN = 0x00000002;
@@ -68,5 +72,13 @@ struct MsgQueueEnd {
 // The queue name, the kind of end and the bounds behind a queue handle; nothing for other
 // handles.
 std::optional<MsgQueueEnd> msg_queue_end(HANDLE queue);
+
+// The name of the host queue that stands for the queue `name` of this user and device root;
+// nothing when the runtime folder cannot be used.
+std::optional<std::string> msg_queue_host_name(std::u16string_view name);
+
+// The host queues of every queue this user and device root have opened, found by their lock
+// files: those still open and those left behind by processes that were killed.
+std::vector<std::string> msg_queue_host_names();
 
 } // namespace ce

@@ -6,8 +6,10 @@
 // loop only through the queue.
 //
 // Command line: empty (become the daemon, or make the running one open the shell), or "kill"
-// (end the running daemon).
+// (end the running daemon). SIGTERM, SIGINT and SIGHUP end it as "kill" does.
 #include "ce/kernel/kernel_object.h"
+#include "ce/kernel/last_error.h"
+#include "ce/kernel/mutex.h"
 #include "ce/kernel/power_policy.h"
 #include "ce/kernel/process_start.h"
 #include "ce/kernel/program_entry.h"
@@ -15,6 +17,7 @@
 #include "daemon/power_read_queue.h"
 #include "daemon/queue_message.h"
 #include "daemon/task_closer.h"
+#include "daemon/termination_signals.h"
 #include "daemon/touch_hook.h"
 #include "model/handle_holder.h"
 #include "platform/log.h"
@@ -23,6 +26,7 @@
 #include "platform/write_queue.h"
 #include "skin_ui/app/application.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,54 @@ std::u16string tick_count() {
 bool send_to_daemon(QueueMessage code) {
     WriteQueue queue(lock_queue_name);
     return queue.create() && queue.write_message(static_cast<BYTE>(code));
+}
+
+// Starts of the daemon take turns under this named mutex: the look for a running daemon and,
+// when there is none, the opening of the read end happen within one turn, so that two starts
+// never both find nobody and both become the daemon.
+const std::u16string start_turn_mutex = u"Lullwatch start";
+constexpr DWORD start_turn_wait_ms = 30000;
+// A running daemon whose queue stays full is tried this often, each try waiting a second.
+constexpr int busy_tries = 5;
+
+class StartTurn {
+public:
+    StartTurn()
+        : mutex_(CreateMutexW(nullptr, FALSE, start_turn_mutex.c_str())) {
+        if (mutex_.valid()) {
+            const DWORD result = WaitForSingleObject(mutex_.get(), start_turn_wait_ms);
+            taken_ = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+        }
+    }
+    ~StartTurn() {
+        if (taken_) {
+            ReleaseMutex(mutex_.get());
+        }
+    }
+    StartTurn(const StartTurn&) = delete;
+    StartTurn& operator=(const StartTurn&) = delete;
+
+    bool opened() const { return mutex_.valid(); }
+    bool taken() const { return taken_; }
+
+private:
+    HandleHolder mutex_;
+    bool taken_ = false;
+};
+
+enum class Finding { told, busy, nobody };
+
+// Writes MESSAGE_RUN to the running daemon, if any.
+Finding tell_running_daemon() {
+    WriteQueue writer(lock_queue_name);
+    const bool opened = writer.create();
+    const bool sent = opened && writer.write_message(MESSAGE_RUN);
+    const DWORD error = opened && !sent ? GetLastError() : ERROR_SUCCESS;
+    get_log() << u"PowerReadQueue create complite done\n";
+    if (sent) {
+        return Finding::told;
+    }
+    return error == ERROR_TIMEOUT ? Finding::busy : Finding::nobody;
 }
 
 // The shell this daemon started last, while it is waited on.
@@ -198,22 +250,41 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line_text, int) {
         send_to_daemon(MESSAGE_EXIT);
         return 0;
     }
-    {
-        WriteQueue writer(lock_queue_name);
-        const bool sent = writer.create() && writer.write_message(MESSAGE_RUN);
-        get_log() << u"PowerReadQueue create complite done\n";
-        if (sent) {
+    PowerReadQueue reader(lock_queue_name);
+    // Taken over as soon as this process holds the read end, before anybody can know of it.
+    std::optional<TerminationSignals> signals;
+    for (int attempt = 1;; ++attempt) {
+        StartTurn turn;
+        if (!turn.opened()) {
+            get_log() << u"Lullwatch start: no start turn\n";
+            return 1;
+        }
+        if (!turn.taken()) {
+            get_log() << u"Lullwatch start: no start turn in time, given up\n";
+            return 0;
+        }
+        const Finding finding = tell_running_daemon();
+        if (finding == Finding::told) {
             // A daemon runs already; it has been told to open the shell.
             return 0;
         }
-    }
-    PowerReadQueue reader(lock_queue_name);
-    get_log() << u"PowerReadQueue run\n";
-    if (!reader.create()) {
-        get_log() << u"PowerReadQueue create complite\n";
-        send_to_daemon(MESSAGE_RUN);
-        get_log() << u"PowerReadQueue create complite done\n";
-        return 0;
+        if (finding == Finding::nobody) {
+            get_log() << u"PowerReadQueue run\n";
+            if (!reader.create()) {
+                get_log() << u"PowerReadQueue create complite\n";
+                send_to_daemon(MESSAGE_RUN);
+                get_log() << u"PowerReadQueue create complite done\n";
+                return 0;
+            }
+            signals.emplace();
+            break; // this process is the daemon; the next start finds its read end
+        }
+        // The daemon runs but is behind (it waits on a shell that does not answer): its turn
+        // may come, but this start never becomes a second reader.
+        if (attempt == busy_tries) {
+            get_log() << u"MESSAGE_RUN not taken: the daemon is busy, given up\n";
+            return 0;
+        }
     }
     get_log() << tick_count() << u"WinMain 1\n";
     Daemon daemon(reader);

@@ -3,6 +3,7 @@
 // stand-in reports on the daemon's standard output, which it inherits.
 #include "ce/device/device_root.h"
 #include "ce/kernel/last_error.h"
+#include "ce/kernel/msg_queue.h"
 #include "ce/kernel/power_policy.h"
 #include "ce/locale/utf8.h"
 #include "ce/registry/registry.h"
@@ -17,12 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <mqueue.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -232,6 +235,78 @@ TEST_F(DaemonTest, LaterStartsOpenTheShellAndKillEndsTheDaemon) {
     EXPECT_EQ(next_report(), "start runsplash");
 }
 
+TEST_F(DaemonTest, SimultaneousStartsLeaveExactlyOneDaemonInEveryRound) {
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::unique_ptr<test::SpawnedProcess>> starts;
+        for (int i = 0; i < 8; ++i) {
+            starts.push_back(
+                std::make_unique<test::SpawnedProcess>(lullwatch(), std::vector<std::string>{}));
+        }
+        // Ended, and left for the wait below to reap.
+        auto ended = [&] {
+            int count = 0;
+            for (auto& start : starts) {
+                siginfo_t info{};
+                count += ::waitid(P_PID, static_cast<id_t>(start->pid()), &info,
+                                  WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                                 info.si_pid == start->pid()
+                             ? 1
+                             : 0;
+            }
+            return count;
+        };
+        // All but the daemon end by themselves.
+        EXPECT_TRUE(eventually([&] { return ended() == 7; })) << ended() << " starts ended";
+        // "kill" ends the one daemon; no second one is left to read the queue.
+        EXPECT_EQ(run_lullwatch({"kill"}), 0);
+        EXPECT_TRUE(eventually([&] { return ended() == 8; })) << ended() << " starts ended";
+        EXPECT_EQ(run_tool({"queue", "write", "TALO/Hearthpane", "17"}), 1) << "a reader is left";
+        for (auto& start : starts) {
+            EXPECT_EQ(start->wait(20s), 0);
+        }
+    }
+}
+
+TEST_F(DaemonTest, AStartThatFindsTheDaemonBehindNeverBecomesASecondOne) {
+    start_daemon();
+    // The daemon reads nothing while it is stopped: the queue fills up.
+    ASSERT_EQ(::kill(daemon->pid(), SIGSTOP), 0);
+    std::vector<std::string> ten = {"queue", "write", "TALO/Hearthpane"};
+    ten.insert(ten.end(), 10, "17");
+    ASSERT_EQ(run_tool(ten), 0);
+    // The start gives up (before, it became a second reader and ran on).
+    EXPECT_EQ(run_lullwatch({}), 0);
+
+    // Going on, the daemon takes what waited; its "kill" leaves no reader behind.
+    ASSERT_EQ(::kill(daemon->pid(), SIGCONT), 0);
+    EXPECT_EQ(run_lullwatch({"kill"}), 0);
+    EXPECT_EQ(daemon->wait(20s), 0);
+    EXPECT_EQ(run_tool({"queue", "write", "TALO/Hearthpane", "17"}), 1) << "a reader is left";
+}
+
+TEST_F(DaemonTest, TerminationSignalsEndTheDaemonAsKillDoes) {
+    const auto host_name = ce::msg_queue_host_name(u"TALO/Hearthpane");
+    ASSERT_TRUE(host_name);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        start_daemon();
+        ASSERT_EQ(::kill(daemon->pid(), signal), 0);
+        EXPECT_EQ(daemon->wait(20s), 0);
+        EXPECT_TRUE(wait_for_log("MESSAGE_EXIT\n")) << log();
+        // Its host queue is gone with it.
+        const mqd_t left = ::mq_open(host_name->c_str(), O_RDONLY);
+        EXPECT_LT(left, 0) << "the host queue is left behind";
+        if (left >= 0) {
+            ::mq_close(left);
+            ::mq_unlink(host_name->c_str());
+        }
+        EXPECT_EQ(run_tool({"queue", "write", "TALO/Hearthpane", "17"}), 1);
+        // The next daemon's "WinMain 1" is then its own.
+        fs::remove(device.host("Temp/Lullwatch.exe.txt"));
+    }
+}
+
 TEST_F(DaemonTest, TheEndOfTheStartedShellClearsTheLockAndItsHandles) {
     start_daemon();
     ASSERT_EQ(run_tool({"power", "unattended"}), 0);
@@ -275,9 +350,10 @@ TEST_F(DaemonTest, ALockCodeFromAnotherUsersProcessIsNotTaken) {
         }
     } foreign_folder{runtime->parent_path() / foreign_name};
     // It writes MESSAGE_RUNLOCKDONE through the device's queue, then tries the host queue itself.
-    test::SpawnedProcess foreign(
-        test::test_program("queue_foreign_writer"),
-        {"65534", "TALO/Hearthpane", "/" + runtime->filename().string() + "-TALO_2fHearthpane"});
+    const auto host_name = ce::msg_queue_host_name(u"TALO/Hearthpane");
+    ASSERT_TRUE(host_name);
+    test::SpawnedProcess foreign(test::test_program("queue_foreign_writer"),
+                                 {"65534", "TALO/Hearthpane", *host_name});
     EXPECT_NE(foreign.read_line(20s), "written");
     EXPECT_NE(foreign.read_line(20s), "opened");
     EXPECT_EQ(foreign.wait(20s), 0);

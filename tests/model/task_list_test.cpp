@@ -1,6 +1,7 @@
 #include "model/task_list.h"
 
 #include "ce/gdi/icon.h"
+#include "ce/user/messages.h"
 #include "ce/user/window.h"
 #include "platform/registry.h"
 
@@ -283,20 +284,22 @@ TEST_F(TaskListTest, CloseAndKillNeverReachAProcessThatReusedTheListedPid) {
 }
 
 TEST_F(TaskListTest, TheFirstDesktopIsDroppedAndTheSecondCannotBeClosed) {
-    start("DesktopExplorerWindow", "Desktop one");
-    auto& second = start("DesktopExplorerWindow", "Desktop two");
+    auto& listed = start("DesktopExplorerWindow", "Desktop one");
+    start("DesktopExplorerWindow", "Desktop two");
     TaskList list;
     list.load();
     ASSERT_EQ(list.count(), 1u);
     // The window system lists the newest first: the first desktop listed is "Desktop two".
     EXPECT_EQ(list[0].title, u"Desktop one");
     EXPECT_FALSE(list[0].closable);
+    const HWND window = list[0].window;
     EXPECT_FALSE(list.close_task(0));
     EXPECT_FALSE(list.kill_task(0));
-    EXPECT_EQ(second.read_line(300ms), std::nullopt);
-    TaskList again;
-    again.load();
-    EXPECT_EQ(again.count(), 1u) << "both desktops still run";
+    // A close would have been reported by now; one posted by the test is, and ends the desktop.
+    EXPECT_EQ(listed.read_line(2s), std::nullopt) << "the listed desktop was asked to close";
+    ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
+    EXPECT_EQ(listed.read_line(20s), "close");
+    EXPECT_EQ(listed.wait(20s), 0);
 }
 
 TEST_F(TaskListTest, IndicesOutOfRangeDoNothing) {

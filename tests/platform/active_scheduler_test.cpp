@@ -228,6 +228,43 @@ TEST_F(ActiveObjects, CancelWaitsForALateCompletionAndKeepsTheOthers) {
     });
 }
 
+TEST_F(ActiveObjects, ASecondCompletionAfterCancelTookTheFirstIsDropped) {
+    test::expect_runs_through(device, [&] {
+        Probe probe;
+        probe.set_active();
+        probe.cancel(); // its DoCancel completes it at once
+        probe.notify(); // the work's own completion, arriving late
+        pump();
+        EXPECT_EQ(probe.runs, 0);
+        EXPECT_FALSE(probe.is_active());
+
+        // Armed again, a completion runs as ever.
+        probe.set_active();
+        probe.notify();
+        pump();
+        EXPECT_EQ(probe.runs, 1);
+    });
+}
+
+TEST_F(ActiveObjects, CompletionsFromAWorkerRacingCancelNeverBreakTheScheduler) {
+    test::expect_runs_through(device, [&] {
+        Probe probe;
+        probe.on_cancel = [] {}; // the worker's completion is the one cancel waits for
+        for (int round = 0; round < 2000; ++round) {
+            probe.set_active();
+            std::thread worker([&] {
+                probe.notify();
+                probe.notify();
+            });
+            probe.cancel();
+            worker.join();
+            EXPECT_FALSE(probe.is_active());
+            pump();
+        }
+        EXPECT_EQ(probe.runs, 0);
+    });
+}
+
 TEST_F(ActiveObjects, CancelEndedByTheQuitMessageLeavesItForTheLoop) {
     test::expect_runs_through(device, [&] {
         Probe probe;

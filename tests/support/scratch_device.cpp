@@ -1,6 +1,7 @@
 #include "tests/support/scratch_device.h"
 
 #include "ce/device/device_root.h"
+#include "ce/kernel/msg_queue.h"
 
 #include <mqueue.h>
 
@@ -28,16 +29,9 @@ ScratchDevice::ScratchDevice() {
 ScratchDevice::~ScratchDevice() {
     std::error_code error;
     if (auto runtime = ce::runtime_dir()) {
-        // A queue outlives a reader that was killed; each queue's lock file names it, and the
-        // host keeps only so many.
-        const std::string prefix = "queue-";
-        for (const auto& entry : std::filesystem::directory_iterator(*runtime, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with(prefix)) {
-                const std::string queue =
-                    "/" + runtime->filename().string() + "-" + name.substr(prefix.size());
-                ::mq_unlink(queue.c_str());
-            }
+        // A queue outlives a reader that was killed, and the host keeps only so many.
+        for (const auto& queue : ce::msg_queue_host_names()) {
+            ::mq_unlink(queue.c_str());
         }
         std::filesystem::remove_all(*runtime, error);
     }

@@ -3,11 +3,13 @@
 #include "ce/kernel/last_error.h"
 #include "ce/kernel/msg_queue.h"
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
 
 #include <gtest/gtest.h>
 
+#include <mqueue.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -247,6 +249,38 @@ TEST(MsgQueue, FirstHandleAfterAllWereClosedFindsTheQueueEmpty) {
     EXPECT_FALSE(reader.read(0));
 }
 
+TEST(MsgQueue, FirstReaderDropsWhatWasWrittenForAReaderThatWent) {
+    test::ScratchDevice device;
+    QueueEnd writer(lock_queue, false);
+    QueueEnd broken_writer(lock_queue, false, MSGQUEUE_ALLOW_BROKEN);
+    {
+        ReaderProcess dead("TALO/Hearthpane", {"hold"});
+        ASSERT_TRUE(dead.ready());
+        ASSERT_EQ(writer.write_byte(13), ERROR_SUCCESS);
+        ASSERT_EQ(writer.write_byte(16, 0, MSGQUEUE_MSGALERT), ERROR_SUCCESS);
+        dead.kill(); // unread; the writers here keep the queue alive
+    }
+    // Written while nobody reads: the next reader is meant to find these, in their order.
+    ASSERT_EQ(broken_writer.write_byte(30), ERROR_SUCCESS);
+    ASSERT_EQ(broken_writer.write_byte(31, 0, MSGQUEUE_MSGALERT), ERROR_SUCCESS);
+    ASSERT_EQ(broken_writer.write_byte(32), ERROR_SUCCESS);
+
+    QueueEnd reader(lock_queue, true);
+    ASSERT_NE(reader.get(), nullptr);
+    DWORD flags = 0;
+    EXPECT_EQ(reader.read(0, &flags), std::vector<BYTE>{31});
+    EXPECT_EQ(flags, MSGQUEUE_MSGALERT);
+    EXPECT_EQ(reader.read(0, &flags), std::vector<BYTE>{30});
+    EXPECT_EQ(flags, 0u);
+    EXPECT_EQ(reader.read(0), std::vector<BYTE>{32});
+    EXPECT_FALSE(reader.read(0));
+
+    // A second reader beside the first takes nothing away.
+    ASSERT_EQ(writer.write_byte(17), ERROR_SUCCESS);
+    QueueEnd second(lock_queue, true);
+    EXPECT_EQ(reader.read(0), std::vector<BYTE>{17});
+}
+
 TEST(MsgQueue, NamesAreKeptApartPerNameAndDeviceRoot) {
     test::ScratchDevice device;
     ReaderProcess reader("TALO/Hearthpane");
@@ -283,20 +317,49 @@ TEST(MsgQueue, ProcessesOfAnotherUserCannotReachTheQueue) {
     ASSERT_NE(reader.get(), nullptr);
     auto runtime = ce::runtime_dir();
     ASSERT_TRUE(runtime);
-    const std::string host_name = "/" + runtime->filename().string() + "-TALO_2fHearthpane";
+    // The other user is told the host name, which it could not know by itself.
+    const auto host_name = ce::msg_queue_host_name(lock_queue);
+    ASSERT_TRUE(host_name);
     // The other user's own runtime folder for this root, if it makes one, goes with the test.
     std::string foreign_name = runtime->filename().string();
     foreign_name.replace(0, foreign_name.find('-', 3), "hp-65534");
     const ForeignFolder foreign_folder{runtime->parent_path() / foreign_name};
 
     test::SpawnedProcess foreign(test::test_program("queue_foreign_writer"),
-                                 {"65534", "TALO/Hearthpane", host_name});
+                                 {"65534", "TALO/Hearthpane", *host_name});
     const auto written = foreign.read_line(10s);
     ASSERT_TRUE(written);
     EXPECT_NE(*written, "written");
     EXPECT_EQ(foreign.read_line(5s), "refused " + std::to_string(EACCES));
     EXPECT_EQ(foreign.wait(10s), 0);
     EXPECT_FALSE(reader.read(0));
+}
+
+TEST(MsgQueue, AnotherUserCannotClaimTheNameOfAQueueFirst) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to start processes as other users";
+    }
+    test::ScratchDevice device;
+    const test::ScopedEnv no_private_base("XDG_RUNTIME_DIR", std::nullopt);
+    auto runtime = ce::runtime_dir();
+    ASSERT_TRUE(runtime);
+    // The device's user is 65533 here; its runtime folder for this root goes with the test.
+    std::string user_folder = runtime->filename().string();
+    user_folder.replace(0, user_folder.find('-', 3), "hp-65533");
+    const ForeignFolder folder{runtime->parent_path() / user_folder};
+    // Everything another user (65534) can work out: the user, the root, the queue's name.
+    struct Unlinked {
+        std::string name;
+        ~Unlinked() { ::mq_unlink(name.c_str()); }
+    } claimed{"/" + user_folder + "-TALO_2fHearthpane"};
+    test::SpawnedProcess squatter(test::test_program("name_squatter"),
+                                  {"65534", "queue", claimed.name});
+    ASSERT_EQ(squatter.read_line(10s), "made");
+    EXPECT_EQ(squatter.wait(10s), 0);
+
+    test::SpawnedProcess user(test::test_program("queue_user"), {"65533", "TALO/Hearthpane"});
+    EXPECT_EQ(user.read_line(10s), "read 14");
+    EXPECT_EQ(user.wait(10s), 0);
 }
 
 } // namespace

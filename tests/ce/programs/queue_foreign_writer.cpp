@@ -5,9 +5,9 @@
 #include "ce/kernel/last_error.h"
 #include "ce/kernel/msg_queue.h"
 #include "ce/locale/utf8.h"
+#include "tests/support/other_user.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <mqueue.h>
 #include <unistd.h>
 
@@ -20,10 +20,7 @@ int main(int argc, char** argv) {
     if (argc != 4) {
         return 2;
     }
-    const auto uid = static_cast<uid_t>(std::strtoul(argv[1], nullptr, 10));
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
-        ::setresuid(uid, uid, uid) != 0) {
-        std::printf("cannot become %u\n", static_cast<unsigned>(uid));
+    if (!test::become_user(argv[1])) {
         return 1;
     }
     const std::u16string name = ce::from_utf8(argv[2]);
