@@ -792,6 +792,7 @@ TEST(Properties, ARecordSharedBetweenParentsIsRefused) {
     EXPECT_EQ(properties.skin_path(), skin_path("unshared"));
 }
 
+// An observer that notes its calls and runs the test's action, when it has one, in each.
 class RecordingObserver : public SkinObserver {
 public:
     RecordingObserver(Properties& properties, std::vector<std::string>& calls, std::string name)
@@ -801,7 +802,11 @@ public:
     void reload_skin(Properties& properties) override {
         calls_.push_back(name_);
         EXPECT_EQ(&properties, &observed());
+        if (action) {
+            action();
+        }
     }
+    std::function<void()> action;
 
 private:
     std::vector<std::string>& calls_;
@@ -839,35 +844,15 @@ TEST(SkinObserver, JoinInOrderAndLeaveWhenDestroyed) {
     EXPECT_EQ(calls, (std::vector<std::string>{"third"}));
 }
 
-// An observer whose reload runs an action of the test's.
-class ActingObserver : public SkinObserver {
-public:
-    ActingObserver(Properties& properties, std::vector<std::string>& calls, std::string name)
-        : SkinObserver(properties)
-        , calls_(calls)
-        , name_(std::move(name)) {}
-    void reload_skin(Properties&) override {
-        calls_.push_back(name_);
-        if (action) {
-            action();
-        }
-    }
-    std::function<void()> action;
-
-private:
-    std::vector<std::string>& calls_;
-    std::string name_;
-};
-
 TEST(SkinObserver, ObserversThatLeaveOrJoinDuringAReloadMoveNoOneElse) {
     test::ScratchDevice device;
     Properties properties;
     std::vector<std::string> calls;
-    std::vector<std::unique_ptr<ActingObserver>> owned;
+    std::vector<std::unique_ptr<RecordingObserver>> owned;
     for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
-        owned.push_back(std::make_unique<ActingObserver>(properties, calls, name));
+        owned.push_back(std::make_unique<RecordingObserver>(properties, calls, name));
     }
-    std::unique_ptr<ActingObserver> joined;
+    std::unique_ptr<RecordingObserver> joined;
     // b leaves while it is called, d makes e leave before e's turn and c leaves after its own,
     // f makes a new observer join.
     owned[1]->action = [&] { owned[1].reset(); };
@@ -875,7 +860,9 @@ TEST(SkinObserver, ObserversThatLeaveOrJoinDuringAReloadMoveNoOneElse) {
         owned[4].reset();
         owned[2].reset();
     };
-    owned[5]->action = [&] { joined = std::make_unique<ActingObserver>(properties, calls, "g"); };
+    owned[5]->action = [&] {
+        joined = std::make_unique<RecordingObserver>(properties, calls, "g");
+    };
     properties.send_reload_skin();
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d", "f"}));
 
