@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -178,6 +179,19 @@ TEST_F(FontRefTest, AFontWithoutAPlatformFontDrawsInTheSystemFontWhateverWasDraw
                           &system);
     DeleteDC(dc);
     EXPECT_EQ(empty_font().text_extent(text, -1, nullptr).x, system.cx);
+}
+
+TEST_F(FontRefTest, AFontThatDrewGoesWithItsLastReference) {
+    std::weak_ptr<ce::GdiObject> alive;
+    {
+        const FontRef drawn = make_font(FontDescription(u"Tahoma", 17, 1));
+        alive = ce::lookup_gdi_object(drawn->font());
+        ASSERT_FALSE(alive.expired());
+        drawn.draw_text(view, 0, 0, 0, u"Hello", {0, 0}, view_size, 0, 0, false);
+        drawn.text_extent(u"Hello", -1, nullptr);
+    }
+    // Neither the shared text surface nor the screen's context keeps it selected.
+    EXPECT_TRUE(alive.expired());
 }
 
 TEST_F(FontRefTest, BoxesAtTheEndsOfTheIntRangeDrawNothing) {
