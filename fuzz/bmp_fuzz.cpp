@@ -1,4 +1,5 @@
-// The BMP reader: any bytes give a surface within the reader's bounds, or nothing.
+// The BMP reader: any bytes give a surface within the reader's bounds, or nothing; a short file
+// never gets a surface far larger than itself.
 #include "ce/display/memory_surface.h"
 #include "platform/byte_buffer.h"
 #include "platform/memory_input_stream.h"
@@ -20,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int width = surface->width();
     const int height = surface->height();
-    if (width < 1 || width > max_bmp_side || height < 1 || height > max_bmp_side ||
+    if (width < 0 || width > max_bmp_side || height < 0 || height > max_bmp_side ||
         static_cast<long long>(width) * height > max_bmp_pixels) {
+        std::abort();
+    }
+    // However short the file, its surface takes at most twice its bytes and the allowance.
+    if (2LL * width * height > 2LL * static_cast<long long>(size) + max_bmp_missing_bytes) {
         std::abort();
     }
     // Reading every pixel catches a surface smaller than its size.

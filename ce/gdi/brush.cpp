@@ -1,6 +1,7 @@
 #include "ce/gdi/brush.h"
 
 #include "ce/gdi/device_context.h"
+#include "ce/gdi/gdi_font.h"
 #include "ce/kernel/last_error.h"
 
 #include <algorithm>
@@ -30,6 +31,11 @@ HGDIOBJ GetStockObject(int object) {
         }
         return handles;
     }();
+    if (object == SYSTEM_FONT) {
+        if (HFONT font = ce::system_font_handle()) {
+            return font;
+        }
+    }
     if (object < 0 || object >= static_cast<int>(brushes.size())) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

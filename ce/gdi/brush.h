@@ -15,11 +15,12 @@ inline constexpr int DKGRAY_BRUSH = 3;
 inline constexpr int BLACK_BRUSH = 4;
 inline constexpr int NULL_BRUSH = 5;
 inline constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+inline constexpr int SYSTEM_FONT = 13;
 
 // Null (ERROR_NOT_ENOUGH_MEMORY) when memory runs out.
 HBRUSH CreateSolidBrush(COLORREF color);
-// The stock brushes above; null (ERROR_INVALID_PARAMETER) for another index. Stock objects are
-// never deleted.
+// The stock brushes and the system font (gdi_font.h); null (ERROR_INVALID_PARAMETER) for another
+// index. Stock objects are never deleted.
 HGDIOBJ GetStockObject(int object);
 // Fills the rectangle (right and bottom exclusive) of the context's pixels with the brush, clipped
 // to the pixels; the null brush fills nothing. FALSE (ERROR_INVALID_HANDLE) when either handle is

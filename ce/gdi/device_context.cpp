@@ -1,5 +1,6 @@
 #include "ce/gdi/device_context.h"
 
+#include "ce/gdi/gdi_font.h"
 #include "ce/kernel/last_error.h"
 
 namespace ce {
@@ -8,12 +9,22 @@ DeviceContext::DeviceContext(HBITMAP default_bitmap, std::shared_ptr<Bitmap> bit
     : kind_(Kind::memory)
     , default_bitmap_(default_bitmap)
     , bitmap_handle_(default_bitmap)
-    , bitmap_(std::move(bitmap)) {}
+    , bitmap_(std::move(bitmap)) {
+    select_system_font();
+}
 
 DeviceContext::DeviceContext(Kind kind, HWND window, std::shared_ptr<Bitmap> frame)
     : kind_(kind)
     , window_(window)
-    , bitmap_(std::move(frame)) {}
+    , bitmap_(std::move(frame)) {
+    select_system_font();
+}
+
+void DeviceContext::select_system_font() {
+    if (HFONT handle = system_font_handle()) {
+        select_font(handle, lookup_gdi_object(handle));
+    }
+}
 
 DeviceContext::~DeviceContext() {
     if (default_bitmap_ != nullptr) {

@@ -62,8 +62,8 @@ public:
     HBITMAP bitmap_handle() const { return bitmap_handle_; }
     void select_bitmap(HBITMAP handle, std::shared_ptr<Bitmap> bitmap);
 
-    // The brush and the font selected now, with their handles; null until one is selected (text
-    // then uses the device's default face).
+    // The brush and the font selected now, with their handles. No brush is selected at first; the
+    // font is the stock system font (none only when no font file at all can be opened).
     const std::shared_ptr<GdiObject>& brush() const { return brush_; }
     HGDIOBJ brush_handle() const { return brush_handle_; }
     const std::shared_ptr<GdiObject>& font() const { return font_; }
@@ -80,6 +80,8 @@ public:
     void set_background_mode(int mode) { background_mode_ = mode; }
 
 private:
+    void select_system_font();
+
     Kind kind_;
     HWND window_ = nullptr;
     HBITMAP default_bitmap_ = nullptr;

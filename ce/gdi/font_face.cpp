@@ -2,12 +2,16 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace ce {
 
@@ -89,14 +93,60 @@ std::uint16_t* target_row(const TextTarget& target, int y) {
 
 } // namespace
 
-std::shared_ptr<FontFace> FontFace::open(const FontFile& file, int height, FontStyle style) {
+// One font file's outlines, opened once and shared by the faces of every size made from it. The
+// FreeType face holds one active size and one glyph slot, so the faces that share it take turns
+// under its lock.
+class FontOutlines {
+public:
+    FontOutlines(std::shared_ptr<FreeTypeLibrary> library, FT_Face face)
+        : library_(std::move(library))
+        , face_(face) {
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        bold_ = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
+                (os2 != nullptr && os2->version != 0xFFFF && os2->usWeightClass >= 600);
+        italic_ = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    }
+    ~FontOutlines() {
+        std::lock_guard lock(library_->mutex());
+        FT_Done_Face(face_);
+    }
+    FontOutlines(const FontOutlines&) = delete;
+    FontOutlines& operator=(const FontOutlines&) = delete;
+
+    FT_Face face() const { return face_; }
+    // Whether the file's own outlines are bold or slanted.
+    bool bold() const { return bold_; }
+    bool italic() const { return italic_; }
+    std::mutex& mutex() { return mutex_; }
+
+private:
+    std::shared_ptr<FreeTypeLibrary> library_;
+    FT_Face face_;
+    bool bold_ = false;
+    bool italic_ = false;
+    std::mutex mutex_;
+};
+
+namespace {
+
+// The outlines of the file, shared with the faces alive that were made from it; null when the file
+// cannot be opened or holds no scalable outlines.
+std::shared_ptr<FontOutlines> open_outlines(const FontFile& file) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, std::weak_ptr<FontOutlines>> opened;
+    std::lock_guard lock(mutex);
+    std::erase_if(opened, [](const auto& entry) { return entry.second.expired(); });
+    const auto key = std::pair(file.path, file.index);
+    if (auto known = opened[key].lock()) {
+        return known;
+    }
     auto library = freetype_library();
     if (library->get() == nullptr) {
         return nullptr;
     }
     FT_Face face = nullptr;
     {
-        std::lock_guard lock(library->mutex());
+        std::lock_guard library_lock(library->mutex());
         if (FT_New_Face(library->get(), file.path.c_str(), file.index, &face) != 0) {
             return nullptr;
         }
@@ -105,29 +155,39 @@ std::shared_ptr<FontFace> FontFace::open(const FontFile& file, int height, FontS
             return nullptr;
         }
     }
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const bool file_bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
-                           (os2 != nullptr && os2->version != 0xFFFF && os2->usWeightClass >= 600);
-    const bool file_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-    auto result = std::make_shared<FontFace>(Key{}, library, face, style, style.bold && !file_bold,
-                                             style.italic && !file_italic);
-    if (!result->set_size(height)) {
-        return nullptr;
-    }
-    return result;
+    auto outlines = std::make_shared<FontOutlines>(std::move(library), face);
+    opened[key] = outlines;
+    return outlines;
 }
 
-FontFace::FontFace(Key, std::shared_ptr<FreeTypeLibrary> library, FT_FaceRec_* face,
-                   FontStyle style, bool embolden, bool oblique)
-    : library_(std::move(library))
-    , face_(face)
+} // namespace
+
+std::shared_ptr<FontFace> FontFace::open(const FontFile& file, int height, FontStyle style) {
+    auto outlines = open_outlines(file);
+    if (!outlines) {
+        return nullptr;
+    }
+    auto result = std::make_shared<FontFace>(Key{}, outlines, style);
+    bool sized = false;
+    {
+        std::lock_guard lock(outlines->mutex());
+        sized = result->set_size(height);
+    }
+    return sized ? result : nullptr;
+}
+
+FontFace::FontFace(Key, std::shared_ptr<FontOutlines> outlines, FontStyle style)
+    : outlines_(std::move(outlines))
+    , face_(outlines_->face())
     , style_(style)
-    , embolden_(embolden)
-    , oblique_(oblique) {}
+    , embolden_(style.bold && !outlines_->bold())
+    , oblique_(style.italic && !outlines_->italic()) {}
 
 FontFace::~FontFace() {
-    std::lock_guard lock(library_->mutex());
-    FT_Done_Face(face_);
+    if (size_ != nullptr) {
+        std::lock_guard lock(outlines_->mutex());
+        FT_Done_Size(size_);
+    }
 }
 
 bool FontFace::set_size(int height) {
@@ -150,7 +210,12 @@ bool FontFace::set_size(int height) {
         em = (static_cast<long long>(height) * units_per_em * 2 + cell) / (2 * cell);
     }
     const int pixels = static_cast<int>(std::clamp<long long>(em, 1, max_font_pixels));
-    if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels)) != 0) {
+    if (FT_New_Size(face_, &size_) != 0) {
+        size_ = nullptr;
+        return false;
+    }
+    if (FT_Activate_Size(size_) != 0 ||
+        FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels)) != 0) {
         return false;
     }
 
@@ -256,7 +321,8 @@ const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
 }
 
 int FontFace::measure(std::u16string_view text, int* extents) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(outlines_->mutex());
+    FT_Activate_Size(size_);
     long long total = 0;
     std::size_t units = 1;
     for (std::size_t i = 0; i < text.size(); i += units) {
@@ -275,7 +341,8 @@ void FontFace::draw(std::u16string_view text, int x, int top, const TextTarget& 
     if (target.clip_left >= target.clip_right || target.clip_top >= target.clip_bottom) {
         return;
     }
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(outlines_->mutex());
+    FT_Activate_Size(size_);
     const int r = red >> 3;
     const int g = green >> 2;
     const int b = blue >> 3;

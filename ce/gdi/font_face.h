@@ -1,7 +1,8 @@
 // One font file at one pixel size: its line metrics, the advance and the anti-aliased coverage of
 // each glyph (made on first use and kept), and text measured and drawn into RGB565 pixels. A
-// weight or slant the file lacks is made from the outlines (emboldened, sheared). Safe to share
-// between threads: each face serialises its own work.
+// weight or slant the file lacks is made from the outlines (emboldened, sheared). The outlines of a
+// file are opened once and shared by every size made from them while any is alive. Safe to share
+// between threads: the faces of one file serialise their work on the file's outlines.
 #pragma once
 
 #include "ce/gdi/font_lookup.h"
@@ -15,10 +16,12 @@
 #include <vector>
 
 struct FT_FaceRec_;
+struct FT_SizeRec_;
 
 namespace ce {
 
 class FreeTypeLibrary;
+class FontOutlines;
 
 // The largest em height, in pixels, a face is made at: any larger request is cut to it, so that no
 // request can make glyph images of unbounded size.
@@ -66,14 +69,15 @@ public:
     // max_font_pixels. Null when the file cannot be opened or holds no scalable outlines.
     static std::shared_ptr<FontFace> open(const FontFile& file, int height, FontStyle style);
 
-    FontFace(Key, std::shared_ptr<FreeTypeLibrary> library, FT_FaceRec_* face, FontStyle style,
-             bool embolden, bool oblique);
+    FontFace(Key, std::shared_ptr<FontOutlines> outlines, FontStyle style);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     const FontMetrics& metrics() const { return metrics_; }
     const FontStyle& style() const { return style_; }
+    // The file's outlines, shared with every other face made from that file.
+    const FontOutlines& outlines() const { return *outlines_; }
 
     // The width of the text; extents, when not null, receives one entry per UTF-16 unit: the width
     // of the text up to and including that unit. A surrogate pair is one character: both its
@@ -97,15 +101,17 @@ private:
         std::vector<std::uint8_t> coverage;
     };
 
+    // Makes this face's size of the outlines and its metrics. Callers hold the outlines' lock.
     bool set_size(int height);
     // The glyph of the code point with its advance; with rendered set when image is asked for and
-    // could be made. Callers hold the lock.
+    // could be made. Callers hold the outlines' lock with this face's size active.
     const Glyph& glyph(char32_t code_point, bool image);
     void draw_bar(int left, int right, int top, int thickness, const TextTarget& target,
                   std::uint16_t colour) const;
 
-    std::shared_ptr<FreeTypeLibrary> library_;
+    std::shared_ptr<FontOutlines> outlines_;
     FT_FaceRec_* face_;
+    FT_SizeRec_* size_ = nullptr;
     FontStyle style_;
     bool embolden_;
     bool oblique_;
@@ -115,7 +121,6 @@ private:
     int underline_thickness_ = 1;
     int strike_offset_ = 0;
     int strike_thickness_ = 1;
-    std::mutex mutex_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     // Bytes of coverage held by the cached glyph images.
     std::size_t image_bytes_ = 0;

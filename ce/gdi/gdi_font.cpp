@@ -49,6 +49,19 @@ std::shared_ptr<Font> default_font() {
     return font;
 }
 
+HFONT system_font_handle() {
+    static const HFONT handle = [] {
+        auto font = default_font();
+        if (!font) {
+            return static_cast<HFONT>(nullptr);
+        }
+        auto made = static_cast<HFONT>(insert_gdi_object(std::move(font)));
+        mark_stock_object(made);
+        return made;
+    }();
+    return handle;
+}
+
 } // namespace ce
 
 HFONT CreateFontIndirectW(const LOGFONTW* font) {

@@ -1,7 +1,6 @@
 // Fonts: a logical font (LOGFONTW) becomes a GDI font object whose outlines come from a font file
 // found through fontconfig (font_lookup.h), made at the requested pixel size with its glyphs
-// cached for the font's life. A device context without a selected font draws and measures with
-// the device's default face.
+// cached for the font's life. Device contexts start with the stock system font selected.
 #pragma once
 
 #include "ce/gdi/font_face.h"
@@ -76,8 +75,10 @@ private:
 // The font made from the record, or null when no font file can be opened.
 std::shared_ptr<Font> create_font(const LOGFONTW& logical);
 
-// The font of device contexts that have none selected: "Tahoma" at the default height, made on
-// first use. Null only when no font file at all can be opened.
+// The system font: "Tahoma" at the default height, made on first use. Every new device context
+// has it selected. Null only when no font file at all can be opened.
 std::shared_ptr<Font> default_font();
+// The stock handle of the system font (GetStockObject(SYSTEM_FONT)); null when there is none.
+HFONT system_font_handle();
 
 } // namespace ce

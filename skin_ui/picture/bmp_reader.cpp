@@ -42,23 +42,31 @@ std::unique_ptr<ce::MemorySurface> read_bmp_565(InputStream& stream) {
     }
     // Every size is checked before anything is made: a hostile header gets nothing.
     constexpr int headers = file_header_size + info_header_size;
-    if (pixel_offset < headers || width < 1 || width > max_bmp_side || height == 0 ||
-        height < -max_bmp_side || height > max_bmp_side) {
+    if (pixel_offset < headers || width < 0 || width > max_bmp_side || height < -max_bmp_side ||
+        height > max_bmp_side) {
         return nullptr;
     }
     const bool top_down = height < 0;
     const int rows = top_down ? -height : height;
+    const long long surface_bytes = 2LL * width * rows;
     if (static_cast<long long>(width) * rows > max_bmp_pixels) {
         return nullptr;
     }
-    auto surface = ce::MemorySurface::create(width, rows);
-    if (!surface) {
+    const int pixel_bytes = width * 2;
+    const int row_length = ((16 * width + 31) / 32) * 4;
+    // The last row needs no padding behind it.
+    const long long declared =
+        rows == 0 ? 0 : static_cast<long long>(row_length) * (rows - 1) + pixel_bytes;
+    const long long held = std::max(0LL, static_cast<long long>(stream.size()) - pixel_offset);
+    if (held < declared && surface_bytes > 2 * held + max_bmp_missing_bytes) {
         return nullptr;
+    }
+    auto surface = ce::MemorySurface::create(width, rows);
+    if (!surface || width == 0 || rows == 0) {
+        return surface;
     }
     stream.skip(pixel_offset - headers);
 
-    const int pixel_bytes = width * 2;
-    const int row_length = ((16 * width + 31) / 32) * 4;
     bool cut_short = false;
     for (int i = 0; i < rows; ++i) {
         auto* row = reinterpret_cast<std::uint8_t*>(surface->row(top_down ? i : rows - 1 - i));

@@ -27,12 +27,9 @@ public:
     // owns the surface.
     static Picture from_surface(std::unique_ptr<ce::Surface> surface);
 
-    // Draws the picture onto the rectangle at position with size, clipped by the view.
+    // Draws the picture onto the rectangle at position with size, clipped by the view. Corners
+    // outside the bitmap (a skin file may give any) are cut to it by Bitmap::draw.
     void draw(const SurfaceView& view, Point position, Point size, const RowOp& op) const;
-
-    // Cuts the corners to the bitmap (source start <= stretch start <= stretch end <= source end,
-    // all inside the bitmap's scaled size), for rectangles that come from a skin file.
-    void clamp_to_bitmap();
 
     // Whether the picture has no bitmap of its own (refers to the shared default bitmap).
     bool is_default() const;

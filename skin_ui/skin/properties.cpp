@@ -53,9 +53,23 @@ bool Properties::load_skin(const std::u16string& path, const ScreenInfo& screen)
 
 void Properties::send_reload_skin() {
     Stopwatch watch;
-    // By index: an observer may join or leave the list while it binds again.
-    for (std::size_t i = 0; i < observers_.size(); ++i) {
-        observers_[i]->reload_skin(*this);
+    // Handlers may destroy forms (their observers leave) and make new ones (which join): while a
+    // reload runs, leaving observers are blanked in place and joining ones appended behind the
+    // entries this pass walks, so no entry moves under the walk.
+    const std::size_t listed = observers_.size();
+    ++reloads_running_;
+    struct Finish {
+        Properties& properties;
+        ~Finish() {
+            if (--properties.reloads_running_ == 0) {
+                std::erase(properties.observers_, nullptr);
+            }
+        }
+    } finish{*this};
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (SkinObserver* observer = observers_[i]) {
+            observer->reload_skin(*this);
+        }
     }
     get_log() << "PropertiesImpl::send_reload_skin the rest time=" << watch.elapsed() << "\n";
 }
@@ -65,7 +79,12 @@ void Properties::add_observer(SkinObserver* observer) {
 }
 
 void Properties::remove_observer(SkinObserver* observer) {
-    std::erase(observers_, observer);
+    if (reloads_running_ > 0) {
+        std::replace(observers_.begin(), observers_.end(), observer,
+                     static_cast<SkinObserver*>(nullptr));
+    } else {
+        std::erase(observers_, observer);
+    }
 }
 
 std::optional<SkinElement> Properties::find_element(std::u16string_view name) const {

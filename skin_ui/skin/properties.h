@@ -44,7 +44,10 @@ public:
     // is told: the caller calls send_reload_skin when it is ready.
     bool load_skin(const std::u16string& path, const ScreenInfo& screen);
 
-    // Calls reload_skin on every observer in list order, then logs the time it took.
+    // Calls reload_skin on every observer in list order, then logs the time it took. Each
+    // observer listed when the reload begins is called once if it is still listed when its turn
+    // comes; one that leaves before its turn is not called. Observers that join during the reload
+    // (forms made by a handler, which bind to the new skin as they are built) are not called by it.
     void send_reload_skin();
     void add_observer(SkinObserver* observer);
     // Removes every entry equal to the observer.
@@ -95,6 +98,9 @@ protected:
     std::u16string skin_path_;
 
 private:
+    // Reloads running now (a handler may start one of its own).
+    int reloads_running_ = 0;
+
     const std::u16string* find_string(const SkinElement& element, std::u16string_view name) const;
     const FontRef* find_font(const SkinElement& element, std::u16string_view name) const;
 };

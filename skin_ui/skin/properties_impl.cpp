@@ -3,12 +3,20 @@
 #include "platform/file_stream.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/wide_text.h"
 #include "skin_ui/app/stopwatch.h"
 #include "skin_ui/picture/bmp_reader.h"
 #include "skin_ui/skin/skin_file.h"
 #include "skin_ui/text/font_description.h"
 
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
 namespace {
+
+// Picture entries index the pictures with one byte.
+constexpr std::uint32_t reachable_pictures = 256;
 
 void log_record_sizes() {
     LogStream& log = get_log();
@@ -42,11 +50,16 @@ std::u16string take_text(const unsigned char*& at) {
     return text;
 }
 
+// Moves `at` behind the text there.
+void skip_text(const unsigned char*& at) {
+    at += 2 * (skin_file::text_length(at) + 1);
+}
+
 // Whether a picture name stays inside the skin's folder once joined to it: no part of it is "..",
-// and it does not begin with '%', which would be taken for a path macro when the skin's path has
-// no folder.
+// and it begins neither with a separator nor with '%', which would make it a path of its own (from
+// the device's root, or through a path macro) when the skin's path has no folder.
 bool stays_in_folder(const std::u16string& name) {
-    if (!name.empty() && name.front() == u'%') {
+    if (!name.empty() && (name.front() == u'%' || name.front() == u'\\' || name.front() == u'/')) {
         return false;
     }
     std::size_t start = 0;
@@ -61,6 +74,13 @@ bool stays_in_folder(const std::u16string& name) {
         start = end + 1;
     }
     return true;
+}
+
+// Device paths ignore case and take either separator: names that differ only so are one file.
+std::u16string file_key(const std::u16string& name) {
+    std::u16string key = to_lower(name);
+    std::replace(key.begin(), key.end(), u'/', u'\\');
+    return key;
 }
 
 } // namespace
@@ -92,10 +112,21 @@ PropertiesImpl::PropertiesImpl(const std::u16string& path, const ScreenInfo& scr
     const std::uint32_t string_count = skin_file::read_u32(file + skin_file::string_count);
     const unsigned char* text = file + skin_file::read_u32(file + skin_file::text_pool);
 
-    pictures_.reserve(picture_count);
+    // Each file is loaded once, however many names it has; names past the first
+    // reachable_pictures are skipped, since no entry can index them.
+    const std::uint32_t reached = std::min(picture_count, reachable_pictures);
+    std::unordered_map<std::u16string, std::size_t> loaded;
+    pictures_.reserve(reached);
     for (std::uint32_t i = 0; i < picture_count; ++i) {
+        if (i >= reached) {
+            skip_text(text);
+            continue;
+        }
         const std::u16string name = take_text(text);
-        Picture picture = stays_in_folder(name) ? load_565(join_path(folder, name)) : Picture();
+        const auto [earlier, first] = loaded.try_emplace(file_key(name), pictures_.size());
+        Picture picture = !first                  ? pictures_[earlier->second]
+                          : stays_in_folder(name) ? load_565(join_path(folder, name))
+                                                  : Picture();
         const Point size = picture.bitmap->size();
         if (size.x == 0 && size.y == 0) {
             get_log() << "PropertiesImpl::PropertiesImpl picture failed to load {" << name << "}\n";
@@ -107,12 +138,18 @@ PropertiesImpl::PropertiesImpl(const std::u16string& path, const ScreenInfo& scr
         pictures_.push_back(std::move(picture));
     }
 
+    // Equal descriptions share one font.
+    std::map<FontDescription, FontRef> made;
     fonts_.reserve(font_count);
     for (std::uint32_t i = 0; i < font_count; ++i) {
         const std::u16string description = take_text(text);
         FontDescription font(1 << shift_);
         parse_font_description(font, description.data(), description.data() + description.size());
-        fonts_.push_back(make_font(font));
+        auto known = made.find(font);
+        if (known == made.end()) {
+            known = made.emplace(font, make_font(font)).first;
+        }
+        fonts_.push_back(known->second);
     }
 
     strings_.reserve(string_count);

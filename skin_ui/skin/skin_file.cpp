@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -154,56 +153,38 @@ private:
         }
     }
 
-    // The records below one named element, depth first without recursion: each record is checked
-    // once; a child that is on the current path is a cycle; the path may not grow past the limit.
+    // The records below one named element, depth first without recursion. Every record is
+    // reached once in the whole file: a record that a second parent (or a second named element)
+    // names again is refused, which also refuses cycles. Shared records would make the element
+    // trees that forms build grow with the number of paths, not with the file: 40 levels of two
+    // children that are one record stand for 2^39 elements. The path may not grow past the limit.
     bool elements_ok(std::uint32_t top) {
         struct Frame {
             std::uint32_t offset;
             int next_child;
-            int height_below;
         };
-        // A record's state: absent (not seen), on_path, or the height of its subtree.
-        constexpr int on_path = -1;
-        const auto reach = [&](std::vector<Frame>& path, std::uint32_t offset) {
-            const auto known = heights_.find(offset);
-            const int depth = static_cast<int>(path.size()) + 1;
-            if (known != heights_.end()) {
-                if (known->second == on_path || depth - 1 + known->second > max_element_depth) {
-                    return false;
-                }
-                if (!path.empty()) {
-                    path.back().height_below = std::max(path.back().height_below, known->second);
-                }
-                return true;
-            }
-            if (depth > max_element_depth || !record_ok(offset)) {
+        std::vector<Frame> path;
+        const auto reach = [&](std::uint32_t offset) {
+            if (path.size() >= static_cast<std::size_t>(max_element_depth) ||
+                !reached_.insert(offset).second || !record_ok(offset)) {
                 return false;
             }
-            heights_[offset] = on_path;
-            path.push_back({offset, 0, 0});
+            path.push_back({offset, 0});
             return true;
         };
-
-        std::vector<Frame> path;
-        if (!reach(path, top)) {
+        if (!reach(top)) {
             return false;
         }
         while (!path.empty()) {
             Frame& frame = path.back();
             const SkinElement element(bytes_ + frame.offset);
             if (frame.next_child < element.child_count()) {
-                const std::uint32_t child = element.child_offset(frame.next_child++);
-                if (!reach(path, child)) {
+                if (!reach(element.child_offset(frame.next_child++))) {
                     return false;
                 }
                 continue;
             }
-            const int height = frame.height_below + 1;
-            heights_[frame.offset] = height;
             path.pop_back();
-            if (!path.empty()) {
-                path.back().height_below = std::max(path.back().height_below, height);
-            }
         }
         return true;
     }
@@ -214,7 +195,8 @@ private:
     std::uint32_t pictures_ = 0;
     std::uint32_t fonts_ = 0;
     std::uint32_t strings_ = 0;
-    std::unordered_map<std::uint32_t, int> heights_;
+    // The element records reached so far.
+    std::unordered_set<std::uint32_t> reached_;
 };
 
 } // namespace

@@ -60,8 +60,10 @@ int compare_name(std::u16string_view key, const unsigned char* name);
 // pool's texts all terminated inside the file; every tree node, element record and table inside
 // the file, each table's bounds in order and a whole number of entries; every name terminated
 // inside the file; every font, string and picture index below its count; the named-element tree
-// a tree (no node reached twice); child records free of cycles and at most max_element_depth
-// deep. Each record is checked once, however many parents share it.
+// a tree (no node reached twice); every element record reached once only, through one tree node or
+// one child list (no record shared between parents, hence no cycles), and at most
+// max_element_depth deep. The element trees of a file that passes hold fewer elements than the file
+// has bytes, which bounds what a reader that expands them (forms, the compiler's dump) can take.
 bool check(const unsigned char* bytes, std::size_t size);
 
 } // namespace skin_file

@@ -3,6 +3,7 @@
 // four integers, then the face, which is the whole rest of the text (blanks included).
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,8 @@ struct FontDescription {
     std::uint8_t italic = 0;
     std::uint8_t underline = 0;
     std::u16string face;
+
+    friend auto operator<=>(const FontDescription&, const FontDescription&) = default;
 };
 
 // Reads the skin's text form from [first, last) into the description. A text that does not begin

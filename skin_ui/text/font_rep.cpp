@@ -82,7 +82,9 @@ FontRep::FontRep(const FontDescription& description)
     } else {
         get_log() << "GetTextMetrics failed: {" << description_.face << "}\n";
     }
-    SelectObject(dc, previous);
+    if (previous != nullptr) {
+        SelectObject(dc, previous);
+    }
     ReleaseDC(nullptr, dc);
 }
 
@@ -96,35 +98,47 @@ void FontRep::draw_text(const SurfaceView& view, std::uint8_t red, std::uint8_t 
                         std::uint8_t blue, std::u16string_view text, Point position, Point size,
                         int horizontal, int vertical, bool ellipsis) const {
     ce::Surface* target = view.surface();
-    if (target == nullptr) {
+    if (target == nullptr || size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    // The box cut to the target's pixels, in 64 bits: a box anywhere in the int range may be
+    // given. offset is where the cut box starts in the text surface.
+    long long left = position.x;
+    long long top = position.y;
+    long long width = size.x;
+    long long height = size.y;
+    long long offset_x = 0;
+    long long offset_y = 0;
+    if (left < 0) {
+        offset_x = -left;
+        width += left;
+        left = 0;
+    }
+    if (top < 0) {
+        offset_y = -top;
+        height += top;
+        top = 0;
+    }
+    width = std::min<long long>(width, target->width() - left);
+    height = std::min<long long>(height, target->height() - top);
+    if (width <= 0 || height <= 0) {
         return;
     }
     ce::DcSurface* surface = text_surface(size);
     if (surface == nullptr) {
         return;
     }
-    // The box cut to the target's pixels; offset is where the cut box starts in the text surface.
-    Point offset;
-    Point box = size;
-    if (position.x < 0) {
-        offset.x = -position.x;
-        box.x += position.x;
-        position.x = 0;
-    }
-    if (position.y < 0) {
-        offset.y = -position.y;
-        box.y += position.y;
-        position.y = 0;
-    }
-    box.x = std::min(box.x, target->width() - position.x);
-    box.y = std::min(box.y, target->height() - position.y);
+    // Every value now lies inside the target or the text box.
+    const Point at{static_cast<int>(left), static_cast<int>(top)};
+    const Point offset{static_cast<int>(offset_x), static_cast<int>(offset_y)};
+    const Point box{static_cast<int>(width), static_cast<int>(height)};
 
-    blit(surface, offset.x, offset.y, box.x, box.y, target, position.x, position.y,
+    blit(surface, offset.x, offset.y, box.x, box.y, target, at.x, at.y,
          ClipRect{0, 0, size.x, size.y}, CopyRowOp());
 
     HDC dc = surface->dc();
     const COLORREF previous_color = SetTextColor(dc, RGB(red, green, blue));
-    // Without a platform font the context's current one draws.
+    // Without a platform font the context's current one (the system font) draws.
     HGDIOBJ previous_font = font_ != nullptr ? SelectObject(dc, font_) : nullptr;
     const int previous_mode = SetBkMode(dc, TRANSPARENT);
     RECT rect{0, 0, size.x, size.y};
@@ -136,11 +150,11 @@ void FontRep::draw_text(const SurfaceView& view, std::uint8_t red, std::uint8_t 
     const int length = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
     DrawTextW(dc, text.data(), length, &rect, format);
     SetBkMode(dc, previous_mode);
-    if (font_ != nullptr) {
+    if (previous_font != nullptr) {
         SelectObject(dc, previous_font);
     }
     SetTextColor(dc, previous_color);
 
-    blit(target, position.x, position.y, box.x, box.y, surface, offset.x, offset.y, view.clip(),
+    blit(target, at.x, at.y, box.x, box.y, surface, offset.x, offset.y, view.clip(),
          MarkChangedRowOp());
 }

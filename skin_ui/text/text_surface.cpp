@@ -3,6 +3,7 @@
 #include "ce/display/dc_surface.h"
 #include "ce/gdi/gdi_object.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -17,8 +18,12 @@ public:
 
     ce::DcSurface* get(Point size) {
         if (!surface_ || surface_->width() < size.x || surface_->height() < size.y) {
+            // Grown on each axis to the larger of the old and the new size, so that boxes of
+            // different shapes taking turns do not make it anew on every draw.
+            const int width = std::max(size.x, surface_ ? surface_->width() : 0);
+            const int height = std::max(size.y, surface_ ? surface_->height() : 0);
             surface_.reset();
-            surface_ = ce::create_dc_surface(size.x, size.y);
+            surface_ = ce::create_dc_surface(width, height);
         }
         return surface_.get();
     }

@@ -26,7 +26,7 @@ TEST(DeviceContext, SelectObjectKeepsOneObjectPerTypeAndHandsBackThePreviousOne)
         HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
         HGDIOBJ font = ce::insert_gdi_object(std::make_shared<TestFont>());
         EXPECT_EQ(SelectObject(dc, red), nullptr); // none selected before
-        EXPECT_EQ(SelectObject(dc, font), nullptr);
+        EXPECT_EQ(SelectObject(dc, font), GetStockObject(SYSTEM_FONT));
         HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         EXPECT_EQ(SelectObject(dc, black), red);
         EXPECT_EQ(SelectObject(dc, font), font);

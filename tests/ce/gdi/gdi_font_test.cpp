@@ -1,8 +1,10 @@
 #include "ce/gdi/gdi_font.h"
 
 #include "ce/display/dc_surface.h"
+#include "ce/gdi/brush.h"
 #include "ce/gdi/device_context.h"
 #include "ce/gdi/gdi_text.h"
+#include "ce/gdi/window_dc.h"
 #include "ce/kernel/last_error.h"
 #include "tests/support/scoped_env.h"
 
@@ -10,6 +12,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -206,6 +209,28 @@ TEST_F(GdiFont, AFontIsAGdiObjectUntilDeleted) {
     EXPECT_TRUE(DeleteObject(font));
     EXPECT_EQ(ce::gdi_object_count(), before);
     EXPECT_FALSE(DeleteObject(font));
+}
+
+TEST_F(GdiFont, EveryContextStartsWithTheStockSystemFont) {
+    HGDIOBJ system = GetStockObject(SYSTEM_FONT);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(GetObjectType(system), OBJ_FONT);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HDC screen = GetDC(nullptr);
+    for (HDC dc : {memory, screen}) {
+        HFONT font = create(logical_font(-30));
+        std::weak_ptr<ce::GdiObject> alive = ce::lookup_gdi_object(font);
+        // Selecting a font hands back the system font, and selecting that back lets go of the
+        // font: deleted, it is gone with its glyphs.
+        EXPECT_EQ(SelectObject(dc, font), system);
+        EXPECT_EQ(SelectObject(dc, system), font);
+        EXPECT_TRUE(DeleteObject(font));
+        EXPECT_TRUE(alive.expired());
+    }
+    EXPECT_TRUE(DeleteObject(system)); // a stock object stays
+    EXPECT_EQ(GetObjectType(system), OBJ_FONT);
+    ReleaseDC(nullptr, screen);
+    DeleteDC(memory);
 }
 
 TEST_F(GdiFont, AContextWithoutAFontUsesTheDefaultFace) {

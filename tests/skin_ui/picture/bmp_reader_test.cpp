@@ -18,6 +18,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -122,9 +123,7 @@ TEST(BmpReader, RefusesBrokenAndHostileHeaders) {
     const Case cases[] = {
         {"24 bits", {3, 2, 24, 54}},
         {"8 bits", {3, 2, 8, 54}},
-        {"width 0", {0, 2, 16, 54}},
         {"negative width", {-3, 2, 16, 54}},
-        {"height 0", {3, 0, 16, 54}},
         {"width too large", {max_bmp_side + 1, 1, 16, 54}},
         {"height too large", {1, max_bmp_side + 1, 16, 54}},
         {"height too small", {1, -max_bmp_side - 1, 16, 54}},
@@ -167,6 +166,41 @@ TEST(BmpReader, AFileCutShortInsideThePixelsKeepsWhatItHasAndZeroesTheRest) {
     for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(surface->row(2)[x], 0);
     }
+}
+
+TEST(BmpReader, AZeroSideGivesAnEmptySurface) {
+    for (const auto& [width, height] : {std::pair{0, 0}, {0, 2}, {3, 0}, {0, -4}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto surface = read(make_bmp({width, height}));
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->width(), width);
+        EXPECT_EQ(surface->height(), height < 0 ? -height : height);
+    }
+}
+
+TEST(BmpReader, AShortFileMayNotClaimMuchMoreThanItHolds) {
+    // The headers alone, claiming 4096 x 4096: 32 MiB from 54 bytes.
+    auto claim = make_bmp({1, 1, 16, 54});
+    claim.resize(54);
+    put32(claim, 18, 4096);
+    put32(claim, 22, 4096);
+    EXPECT_EQ(read(claim), nullptr);
+
+    // 256 x 256 (128 KiB of pixels) cut to a half, and to a third, still loads with its size; cut
+    // to one row it claims too much.
+    const auto whole = make_bmp({256, -256});
+    const std::size_t pixels = whole.size() - 66;
+    for (const std::size_t kept : {pixels / 2, pixels / 3}) {
+        SCOPED_TRACE(kept);
+        auto surface = read({whole.begin(), whole.begin() + 66 + static_cast<long>(kept)});
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->height(), 256);
+        EXPECT_EQ(surface->row(0)[0], pixel(0, 0));
+    }
+    EXPECT_EQ(read({whole.begin(), whole.begin() + 66 + 512}), nullptr);
+    // Whole files of any size are not affected, nor is the unpadded end of the last row.
+    const auto odd = make_bmp({3, 2});
+    EXPECT_NE(read({odd.begin(), odd.end() - 2}), nullptr);
 }
 
 class LoadPicture : public ::testing::Test {

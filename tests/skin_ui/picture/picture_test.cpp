@@ -168,12 +168,6 @@ TEST(PictureDraw, CornersPastTheBitmapAreCutToIt) {
     EXPECT_EQ(row_of(*target, 0), (std::vector<std::uint16_t>{1, 2, 3, 4, 3, 4, 3, 4}));
     EXPECT_EQ(row_of(*target, 7),
               (std::vector<std::uint16_t>{301, 302, 303, 304, 303, 304, 303, 304}));
-
-    picture.clamp_to_bitmap();
-    EXPECT_EQ(picture.source_start, (Point{0, 0}));
-    EXPECT_EQ(picture.stretch_start, (Point{2, 2}));
-    EXPECT_EQ(picture.stretch_end, (Point{4, 4}));
-    EXPECT_EQ(picture.source_end, (Point{4, 4}));
 }
 
 TEST(PictureDraw, AViewRectangleBeyondItsSurfaceIsCutToTheSurface) {

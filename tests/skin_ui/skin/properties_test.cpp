@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -336,24 +338,104 @@ TEST(Properties, PictureNamesCannotLeaveTheSkinFolder) {
     write_bmp(device.host("Program Files/Hearthpane/outside.bmp"), 4, 4, 0x0F0F);
     write_bmp(device.host(skin_folder) / "inside.bmp", 3, 3, 0x0F0F);
     write_bmp(device.host(skin_folder) / "sub/deeper.bmp", 5, 5, 0x0F0F);
-    SkinFileBuilder()
-        .picture(u"..\\..\\outside")
-        .picture(u"sub/../../../outside")
-        .picture(u"%app_path%/outside")
-        .picture(u"inside")
-        .picture(u"sub/deeper")
-        .picture(u"sub\\..deeper")
-        .write(device.host(skin_folder) / "escape.skin");
+    write_bmp(device.host(skin_folder) / "sub/..deeper.bmp", 6, 6, 0x0F0F);
+    const std::vector<std::u16string> refused = {u"..\\..\\outside",
+                                                 u"sub/../../../outside",
+                                                 u"%app_path%/outside",
+                                                 u"\\Program Files\\Hearthpane\\outside",
+                                                 u"/Program Files/Hearthpane/outside",
+                                                 u"\\\\Program Files\\Hearthpane\\outside"};
+    // The same names from a skin in the skin folder, and from one whose path has no folder (the
+    // names would then be paths of their own).
+    write_bmp(device.host(skin_folder) / "Program Files/Hearthpane/outside.bmp", 4, 4, 0x0F0F);
+    for (const auto& [folder, path] : {std::pair{std::string(skin_folder), skin_path("escape")},
+                                       std::pair{std::string(), std::u16string(u"escape.skin")}}) {
+        SCOPED_TRACE(path.size());
+        SkinFileBuilder builder;
+        for (const auto& name : refused) {
+            builder.picture(name);
+        }
+        builder.picture(u"inside").picture(u"sub/deeper").picture(u"sub\\..deeper");
+        builder.write(device.host(folder) / "escape.skin");
+        write_bmp(device.host(folder) / "inside.bmp", 3, 3, 0x0F0F);
+        write_bmp(device.host(folder) / "sub/deeper.bmp", 5, 5, 0x0F0F);
+        write_bmp(device.host(folder) / "sub/..deeper.bmp", 6, 6, 0x0F0F);
+        Properties properties;
+        ASSERT_TRUE(properties.load_skin(path, screen_of(96)));
+        const auto& pictures = properties.pictures();
+        ASSERT_EQ(pictures.size(), refused.size() + 3);
+        for (std::size_t i = 0; i < refused.size(); ++i) {
+            EXPECT_TRUE(pictures[i].is_default()) << i;
+        }
+        EXPECT_EQ(pictures[refused.size()].bitmap->size(), (Point{3, 3}));
+        EXPECT_EQ(pictures[refused.size() + 1].bitmap->size(), (Point{5, 5}));
+        // A name part that merely begins with ".." is a name.
+        EXPECT_EQ(pictures[refused.size() + 2].bitmap->size(), (Point{6, 6}));
+    }
+}
+
+TEST(Properties, AnEmptyPictureFailsTheLoadAndIsNamed) {
+    test::ScratchDevice device;
+    log_on();
+    SkinFileBuilder().string(u"kept").write(device.host(skin_folder) / "good.skin");
+    write_bmp(device.host(skin_folder) / "one.bmp", 2, 2, 0x07E0);
+    write_bmp(device.host(skin_folder) / "two.bmp", 2, 2, 0x07E0);
+    write_bmp(device.host(skin_folder) / "empty.bmp", 0, 0, 0);
+    SkinFileBuilder().picture(u"one").picture(u"two").picture(u"empty").picture(u"one").write(
+        device.host(skin_folder) / "hollow.skin");
     Properties properties;
-    ASSERT_TRUE(properties.load_skin(skin_path("escape"), screen_of(96)));
+    ASSERT_TRUE(properties.load_skin(skin_path("good"), screen_of(96)));
+    EXPECT_FALSE(properties.load_skin(skin_path("hollow"), screen_of(96)));
+    EXPECT_EQ(properties.skin_path(), skin_path("good"));
+    EXPECT_EQ(properties.strings(), std::vector<std::u16string>{u"kept"});
+    const std::vector<std::string> lines = log_lines(device);
+    const std::string failed = "PropertiesImpl::PropertiesImpl picture failed to load {empty}";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), failed), lines.end());
+    EXPECT_EQ(lines.back(), "Properties::load_skin 2");
+}
+
+TEST(Properties, EachPictureFileIsLoadedOnceAndOnlyReachableNamesAreLoaded) {
+    test::ScratchDevice device;
+    write_bmp(device.host(skin_folder) / "tile.bmp", 2, 2, 0x07E0);
+    write_bmp(device.host(skin_folder) / "late.bmp", 3, 3, 0x07E0);
+    SkinFileBuilder builder;
+    builder.picture(u"tile").picture(u"TILE").picture(u"other").picture(u"tile");
+    for (int i = 4; i < 256; ++i) {
+        builder.picture(u"other");
+    }
+    builder.picture(u"late"); // index 256: no entry can name it
+    builder.write(device.host(skin_folder) / "many.skin");
+    Properties properties;
+    ASSERT_TRUE(properties.load_skin(skin_path("many"), screen_of(96)));
     const auto& pictures = properties.pictures();
-    ASSERT_EQ(pictures.size(), 6u);
-    EXPECT_TRUE(pictures[0].is_default());
-    EXPECT_TRUE(pictures[1].is_default());
+    ASSERT_EQ(pictures.size(), 256u);
+    EXPECT_EQ(pictures[0].bitmap->size(), (Point{2, 2}));
+    EXPECT_EQ(pictures[1].bitmap.get(), pictures[0].bitmap.get());
+    EXPECT_EQ(pictures[3].bitmap.get(), pictures[0].bitmap.get());
     EXPECT_TRUE(pictures[2].is_default());
-    EXPECT_EQ(pictures[3].bitmap->size(), (Point{3, 3}));
-    EXPECT_EQ(pictures[4].bitmap->size(), (Point{5, 5}));
-    EXPECT_TRUE(pictures[5].is_default()); // a name part that merely begins with ".." is a name
+    for (const Picture& picture : pictures) {
+        EXPECT_NE(picture.bitmap->name(), u"%app_path%/skins/bin\\late");
+    }
+}
+
+TEST(Properties, EqualFontDescriptionsShareOneFont) {
+    test::ScratchDevice device;
+    SkinFileBuilder()
+        .font(u"12 0 0 0 DejaVu Sans")
+        .font(u"13 0 0 0 DejaVu Sans")
+        .font(u" 12 0 0 0   DejaVu Sans") // the same font, written otherwise
+        .font(u"12 1 0 0 DejaVu Sans")
+        .font(u"12 0 0 0 DejaVu Sans")
+        .write(device.host(skin_folder) / "fonts.skin");
+    Properties properties;
+    ASSERT_TRUE(properties.load_skin(skin_path("fonts"), screen_of(96)));
+    const auto& fonts = properties.fonts();
+    ASSERT_EQ(fonts.size(), 5u);
+    EXPECT_EQ(fonts[2].get(), fonts[0].get());
+    EXPECT_EQ(fonts[4].get(), fonts[0].get());
+    EXPECT_NE(fonts[1].get(), fonts[0].get());
+    EXPECT_NE(fonts[3].get(), fonts[0].get());
+    EXPECT_NE(fonts[3].get(), fonts[1].get());
 }
 
 TEST(Properties, ThirdPictureMissingStillLoads) {
@@ -659,27 +741,58 @@ TEST(Properties, ElementsNestAtMost64Deep) {
     EXPECT_EQ(properties.get_int(element, u"depth", 0), 64);
 }
 
-TEST(Properties, ASharedChildIsNotACycle) {
+TEST(Properties, ARecordSharedBetweenParentsIsRefused) {
     test::ScratchDevice device;
     SkinFileLayout layout;
-    std::vector<unsigned char> bytes =
+    const std::vector<unsigned char> unshared =
         SkinFileBuilder()
             .element(u"Form", SkinElementSource()
                                   .child(SkinElementSource().integer(u"n", 1))
                                   .child(SkinElementSource().integer(u"n", 2)))
+            .element(u"Other", SkinElementSource())
             .build(&layout);
-    // Both children are the first one's record.
-    const std::uint32_t record = layout.nodes.at(u"Form") + 12;
-    test::put_u32(bytes, record + 20, read_u32(bytes, record + 16));
-    test::write_bytes(device.host(skin_folder) / "shared.skin", bytes);
+    const std::uint32_t form = layout.nodes.at(u"Form") + 12;
+    const std::uint32_t other = layout.nodes.at(u"Other") + 12;
+    struct Case {
+        const char* name;
+        std::uint32_t slot;
+        std::uint32_t record;
+    };
+    const Case cases[] = {
+        {"both children one record", form + 20, read_u32(unshared, form + 16)},
+        {"a child that is another template", form + 20, other},
+    };
     Properties properties;
-    ASSERT_TRUE(properties.load_skin(skin_path("shared"), screen_of(96)));
-    const SkinElement form = *properties.find_element(u"Form");
-    EXPECT_EQ(properties.child_element(form.child_offset(1)),
-              properties.child_element(form.child_offset(0)));
-    EXPECT_EQ(properties.get_int(properties.child_element(form.child_offset(1)), u"n", 0), 1);
+    test::write_bytes(device.host(skin_folder) / "unshared.skin", unshared);
+    ASSERT_TRUE(properties.load_skin(skin_path("unshared"), screen_of(96)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = unshared;
+        test::put_u32(bytes, c.slot, c.record);
+        test::write_bytes(device.host(skin_folder) / "shared.skin", bytes);
+        EXPECT_FALSE(properties.load_skin(skin_path("shared"), screen_of(96)));
+        EXPECT_EQ(properties.skin_path(), skin_path("unshared"));
+    }
+
+    // Forty levels whose two children are the next level's one record: a small file that stands
+    // for 2^39 elements.
+    SkinElementSource level;
+    for (int i = 0; i < 39; ++i) {
+        level = SkinElementSource().child(level).child(SkinElementSource());
+    }
+    std::vector<unsigned char> bytes = SkinFileBuilder().element(u"Deep", level).build(&layout);
+    std::uint32_t record = layout.nodes.at(u"Deep") + 12;
+    for (int i = 0; i < 39; ++i) {
+        const std::uint32_t first = read_u32(bytes, record + 16);
+        test::put_u32(bytes, record + 20, first);
+        record = first;
+    }
+    test::write_bytes(device.host(skin_folder) / "doubling.skin", bytes);
+    EXPECT_FALSE(properties.load_skin(skin_path("doubling"), screen_of(96)));
+    EXPECT_EQ(properties.skin_path(), skin_path("unshared"));
 }
 
+// An observer that notes its calls and runs the test's action, when it has one, in each.
 class RecordingObserver : public SkinObserver {
 public:
     RecordingObserver(Properties& properties, std::vector<std::string>& calls, std::string name)
@@ -689,7 +802,11 @@ public:
     void reload_skin(Properties& properties) override {
         calls_.push_back(name_);
         EXPECT_EQ(&properties, &observed());
+        if (action) {
+            action();
+        }
     }
+    std::function<void()> action;
 
 private:
     std::vector<std::string>& calls_;
@@ -725,6 +842,35 @@ TEST(SkinObserver, JoinInOrderAndLeaveWhenDestroyed) {
     properties.remove_observer(&first);
     properties.send_reload_skin();
     EXPECT_EQ(calls, (std::vector<std::string>{"third"}));
+}
+
+TEST(SkinObserver, ObserversThatLeaveOrJoinDuringAReloadMoveNoOneElse) {
+    test::ScratchDevice device;
+    Properties properties;
+    std::vector<std::string> calls;
+    std::vector<std::unique_ptr<RecordingObserver>> owned;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        owned.push_back(std::make_unique<RecordingObserver>(properties, calls, name));
+    }
+    std::unique_ptr<RecordingObserver> joined;
+    // b leaves while it is called, d makes e leave before e's turn and c leaves after its own,
+    // f makes a new observer join.
+    owned[1]->action = [&] { owned[1].reset(); };
+    owned[3]->action = [&] {
+        owned[4].reset();
+        owned[2].reset();
+    };
+    owned[5]->action = [&] {
+        joined = std::make_unique<RecordingObserver>(properties, calls, "g");
+    };
+    properties.send_reload_skin();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d", "f"}));
+
+    // The next reload finds the list as it was left.
+    calls.clear();
+    owned[5]->action = nullptr;
+    properties.send_reload_skin();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "d", "f", "g"}));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -156,6 +158,53 @@ TEST_F(FontRefTest, DrawnTextComesBackWithEveryChangedPixelMarked) {
         const Pixels want = expected(font, text, c.position, c.size, RGB(255, 255, 255), c.format);
         EXPECT_EQ(pixels_of(*view.surface()), want) << c.position.x << " " << c.horizontal;
         EXPECT_NE(want, pattern());
+    }
+}
+
+TEST_F(FontRefTest, AFontWithoutAPlatformFontDrawsInTheSystemFontWhateverWasDrawnBefore) {
+    const std::u16string text = u"Hello wonderful world";
+    FontRef large = make_font(FontDescription(u"Tahoma", 20, 1));
+    const Pixels want = expected(empty_font(), text, {0, 0}, view_size, RGB(0, 0, 0), DT_LEFT);
+    for (FontRef* before : {&large, &font}) {
+        fill(*view.surface(), pattern());
+        before->draw_text(view, 0, 0, 0, text, {0, 0}, view_size, 0, 0, false);
+        fill(*view.surface(), pattern());
+        empty_font().draw_text(view, 0, 0, 0, text, {0, 0}, view_size, 0, 0, false);
+        EXPECT_EQ(pixels_of(*view.surface()), want);
+    }
+    // Measured in the same font it is drawn in.
+    HDC dc = CreateCompatibleDC(nullptr);
+    SIZE system{};
+    GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), -1, nullptr, nullptr,
+                          &system);
+    DeleteDC(dc);
+    EXPECT_EQ(empty_font().text_extent(text, -1, nullptr).x, system.cx);
+}
+
+TEST_F(FontRefTest, AFontThatDrewGoesWithItsLastReference) {
+    std::weak_ptr<ce::GdiObject> alive;
+    {
+        const FontRef drawn = make_font(FontDescription(u"Tahoma", 17, 1));
+        alive = ce::lookup_gdi_object(drawn->font());
+        ASSERT_FALSE(alive.expired());
+        drawn.draw_text(view, 0, 0, 0, u"Hello", {0, 0}, view_size, 0, 0, false);
+        drawn.text_extent(u"Hello", -1, nullptr);
+    }
+    // Neither the shared text surface nor the screen's context keeps it selected.
+    EXPECT_TRUE(alive.expired());
+}
+
+TEST_F(FontRefTest, BoxesAtTheEndsOfTheIntRangeDrawNothing) {
+    // Each box lies wholly outside the view; computing where would overflow in 32 bits.
+    const Point boxes[][2] = {{{INT_MIN, 0}, {100, 20}},
+                              {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}},
+                              {{0, INT_MIN}, {100, 20}},
+                              {{INT_MAX - 5, 0}, {100, 20}},
+                              {{0, INT_MAX}, {100, INT_MAX}}};
+    for (const auto& [position, size] : boxes) {
+        fill(*view.surface(), pattern());
+        font.draw_text(view, 0, 0, 0, u"Hello", position, size, 0, 0, false);
+        EXPECT_EQ(pixels_of(*view.surface()), pattern()) << position.x << "," << position.y;
     }
 }
 
