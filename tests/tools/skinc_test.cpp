@@ -615,8 +615,9 @@ TEST_F(SkincTest, OutOfOrderCornersDumpAsDrawnAndCompile) {
 }
 
 // 40 levels whose two children are one record stand for 2^39 elements in about a kilobyte: the
-// dump refuses to print more than the file holds. A little sharing that stays within it dumps.
-TEST_F(SkincTest, DumpBoundsSharedRecords) {
+// reader refuses records shared between parents, and so the dump refuses them, however little
+// they are shared.
+TEST_F(SkincTest, DumpRefusesSharedRecords) {
     const auto shared_levels = [](int levels) {
         std::vector<unsigned char> bytes = {0x21, 0x04, 0x3A, 0x04, 0x38, 0x04, 0x3D, 0x04};
         bytes.resize(92, 0);
@@ -647,18 +648,15 @@ TEST_F(SkincTest, DumpBoundsSharedRecords) {
     const std::vector<unsigned char> hostile = shared_levels(40);
     ASSERT_LT(hostile.size(), 1500u);
     test::write_bytes(dir_ / "hostile.skin", hostile);
-    const SkincRun refused = skinc({"--dump", (dir_ / "hostile.skin").string()});
-    EXPECT_EQ(refused.code, 1);
-    EXPECT_EQ(refused.out, "");
-    EXPECT_NE(refused.err.find("hostile.skin: its element records are shared"), std::string::npos)
-        << refused.err;
-
     test::write_bytes(dir_ / "mild.skin", shared_levels(2));
-    const SkincRun mild = skinc({"--dump", (dir_ / "mild.skin").string()});
-    EXPECT_EQ(mild.code, 0) << mild.err;
-    EXPECT_EQ(mild.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin>\n"
-                        "  <template name=\"T\">\n    <element/>\n    <element/>\n  </template>\n"
-                        "</skin>\n");
+    for (const char* name : {"hostile.skin", "mild.skin"}) {
+        const SkincRun refused = skinc({"--dump", (dir_ / name).string()});
+        EXPECT_EQ(refused.code, 1) << name;
+        EXPECT_EQ(refused.out, "") << name;
+        EXPECT_NE(refused.err.find(std::string(name) + ": not a skin file that loads"),
+                  std::string::npos)
+            << refused.err;
+    }
 }
 
 } // namespace

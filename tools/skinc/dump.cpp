@@ -128,16 +128,6 @@ DrawnAxis drawn_axis(long start, long stretch_start, long stretch_end, long end)
     return {start, stretch_start, stretch_end, end};
 }
 
-// The bytes of an element record: its fixed part, child list and tables.
-std::size_t record_bytes(const SkinElement& record) {
-    std::size_t bytes = SkinElement::record_size + 4 * std::size_t(record.child_count());
-    for (int t = 0; t < SkinElement::table_count; ++t) {
-        const auto table = static_cast<SkinElement::Table>(t);
-        bytes += std::size_t(record.count(table)) * std::size_t(SkinElement::entry_size(table));
-    }
-    return bytes;
-}
-
 std::string numbers(std::initializer_list<long> values) {
     std::string text;
     for (long value : values) {
@@ -146,18 +136,13 @@ std::string numbers(std::initializer_list<long> values) {
     return "\"" + text + "\"";
 }
 
-// Records may be shared by several parents, and a dump prints a shared record once for each: a
-// file of a few hundred bytes can stand for billions of elements. The dump prints no more record
-// bytes than the file holds, which every file without shared records keeps to, and refuses the
-// file before it would; it refuses elements nested deeper than the compiler takes, too, so that
-// neither depends on what the reader checks.
+// The reader has refused records shared between parents and elements nested deeper than the
+// format allows, so the walk prints each record once and its recursion is bounded.
 class Dumper {
 public:
-    Dumper(const LoadedSkin& skin, std::string name)
+    explicit Dumper(const LoadedSkin& skin)
         : skin_(skin)
-        , file_(skin.bytes())
-        , name_(std::move(name))
-        , budget_(skin.size()) {
+        , file_(skin.bytes()) {
         const std::uint32_t picture_count = skin_file::read_u32(file_ + skin_file::picture_count);
         const std::uint32_t font_count = skin_file::read_u32(file_ + skin_file::font_count);
         const unsigned char* text = file_ + skin_file::read_u32(file_ + skin_file::text_pool);
@@ -180,7 +165,6 @@ public:
             node = pending.back();
             pending.pop_back();
             nodes.push_back(node);
-            spend(skin_file::node_size);
             node = skin_file::read_i32(file_ + node + skin_file::node_after);
         }
         if (nodes.empty()) {
@@ -207,24 +191,9 @@ private:
         out_ += text + "\n";
     }
 
-    void spend(std::size_t bytes) {
-        spent_ += bytes;
-        if (spent_ > budget_) {
-            throw SkinError(name_ +
-                            ": its element records are shared between parents; printed "
-                            "out they would take more than the file's " +
-                            std::to_string(budget_) + " bytes");
-        }
-    }
-
     // An element at the depth (templates are at 1).
     void element(const std::string& open, const SkinElement& record, int depth,
                  const std::string& tag) {
-        if (depth > skin_file::max_element_depth) {
-            throw SkinError(name_ + ": elements nest deeper than " +
-                            std::to_string(skin_file::max_element_depth) + " levels");
-        }
-        spend(record_bytes(record));
         std::vector<std::string> lines;
         const auto each = [&](SkinElement::Table table, auto&& print) {
             for (int i = 0; i < record.count(table); ++i) {
@@ -293,9 +262,6 @@ private:
 
     const LoadedSkin& skin_;
     const unsigned char* file_;
-    std::string name_; // the file as the user named it, for messages
-    std::size_t budget_;
-    std::size_t spent_ = 0;
     std::vector<std::u16string> picture_files_;
     std::vector<std::u16string> fonts_;
     std::string out_;
@@ -317,5 +283,5 @@ std::string dump_skin(const std::filesystem::path& skin_file) {
     if (skin.bytes() == nullptr) {
         throw SkinError(skin_file.string() + ": not a skin file that loads");
     }
-    return Dumper(skin, skin_file.string()).dump();
+    return Dumper(skin).dump();
 }
