@@ -28,6 +28,7 @@ struct Session : InternetObject {
 };
 
 struct Connection : InternetObject {
+    std::string agent;
     std::string host;
     INTERNET_PORT port = INTERNET_INVALID_PORT_NUMBER;
 };
@@ -189,7 +190,8 @@ BOOL InternetCrackUrlW(LPCWSTR url, DWORD length, DWORD flags, URL_COMPONENTSW* 
 HINTERNET InternetConnectW(HINTERNET session, LPCWSTR server, INTERNET_PORT port, LPCWSTR /*user*/,
                            LPCWSTR /*password*/, DWORD service, DWORD /*flags*/,
                            DWORD_PTR /*context*/) {
-    if (!lookup<Session>(session)) {
+    const auto owner = lookup<Session>(session);
+    if (!owner) {
         return nullptr;
     }
     const std::u16string_view host = text_of(server);
@@ -199,6 +201,7 @@ HINTERNET InternetConnectW(HINTERNET session, LPCWSTR server, INTERNET_PORT port
         return nullptr;
     }
     auto connection = std::make_shared<Connection>();
+    connection->agent = owner->agent;
     connection->host = to_utf8(host);
     connection->port = port;
     return handles().insert(std::move(connection));
@@ -231,6 +234,7 @@ HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR object, L
     exchange.url = (secure ? "https://" : "http://") + server->host + ":" + std::to_string(port) +
                    to_utf8(path);
     exchange.verb = to_utf8(method);
+    exchange.user_agent = server->agent;
     exchange.http_1_0 = http_version == u"HTTP/1.0";
     std::string accept;
     for (LPCWSTR* type = accept_types; type && *type; ++type) {
