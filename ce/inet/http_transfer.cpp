@@ -20,6 +20,8 @@ constexpr long connect_timeout_ms = 60'000;
 constexpr long silent_seconds = 30;
 // The longest single wait for the sockets; an abort wakes the wait at once.
 constexpr int poll_ms = 1000;
+// libcurl reads the socket in pieces of this size, each handed to the body at once.
+constexpr long receive_buffer_bytes = 256 * 1024;
 
 CURL* easy_of(void* handle) {
     return static_cast<CURL*>(handle);
@@ -103,6 +105,7 @@ DWORD HttpTransfer::send(const HttpExchange& exchange) {
     curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receive_buffer_bytes);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
                      exchange.http_1_0 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
