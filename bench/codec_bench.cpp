@@ -6,6 +6,7 @@
 #include "platform/md5.h"
 #include "platform/utf8_codec.h"
 #include "ratio_reporter.h"
+#include "ratio_table.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
@@ -56,14 +57,9 @@ Data& data() {
     return made;
 }
 
-struct Comparison {
-    std::string ours;
-    std::string baseline;
-};
-
-std::vector<Comparison>& comparisons() {
-    static std::vector<Comparison> list;
-    return list;
+RatioTable& comparisons() {
+    static RatioTable table;
+    return table;
 }
 
 void iconv_convert(iconv_t converter, const char* in, std::size_t size, void* out,
@@ -127,11 +123,11 @@ void register_all() {
                       d.text.size() * 2, out.mutable_data(), d.text.size() * 3);
         benchmark::DoNotOptimize(out.data());
     });
-    comparisons() = {{"Md5 1 MiB", "OpenSSL MD5 1 MiB"},
-                     {"base64_encode 1 MiB", "OpenSSL EncodeBlock 1 MiB"},
-                     {"base64_decode 1 MiB", "OpenSSL DecodeBlock 1 MiB"},
-                     {"from_utf8 mixed text", "iconv UTF-8 to UTF-16"},
-                     {"to_utf8 mixed text", "iconv UTF-16 to UTF-8"}};
+    comparisons().add("Md5 1 MiB", "OpenSSL MD5 1 MiB");
+    comparisons().add("base64_encode 1 MiB", "OpenSSL EncodeBlock 1 MiB");
+    comparisons().add("base64_decode 1 MiB", "OpenSSL DecodeBlock 1 MiB");
+    comparisons().add("from_utf8 mixed text", "iconv UTF-8 to UTF-16");
+    comparisons().add("to_utf8 mixed text", "iconv UTF-16 to UTF-8");
     runs.register_rounds();
 }
 
@@ -139,21 +135,11 @@ void print_table(const RatioReporter& times) {
     std::printf("1 MiB of bytes; %zu UTF-16 units of mixed text; ratio = baseline time / our time "
                 "(above 1.0x: faster)\n",
                 data().text.size());
-    std::printf("%-22s %-28s %8s\n", "ours", "baseline", "ratio");
-    for (const Comparison& c : comparisons()) {
-        if (const auto ratio = times.ratio(c.ours, c.baseline)) {
-            std::printf("%-22s %-28s %7.2fx\n", c.ours.c_str(), c.baseline.c_str(), *ratio);
-        }
-    }
+    comparisons().print(times);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    register_all();
-    RatioReporter reporter(print_table);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return run_ratio_benchmarks(argc, argv, register_all, print_table);
 }

@@ -9,6 +9,7 @@
 #include "platform/active_scheduler.h"
 #include "platform/http_request.h"
 #include "ratio_reporter.h"
+#include "ratio_table.h"
 #include "tests/support/http_test_server.h"
 
 #include <benchmark/benchmark.h>
@@ -139,25 +140,23 @@ void curl_download(Scene& s) {
 void print_table(const RatioReporter& times) {
     std::printf("10 MB over HTTP from 127.0.0.1; ratio = curl's time / our time (above 1.0x: "
                 "faster)\n");
-    for (const char* ours : {"HTTPRequest 10 MB", "internet calls 10 MB"}) {
-        if (const auto ratio = times.ratio(ours, "curl command 10 MB")) {
-            std::printf("%-22s %-22s %7.2fx\n", ours, "curl command 10 MB", *ratio);
-        }
-    }
+    RatioTable table;
+    table.add("HTTPRequest 10 MB", "curl command 10 MB");
+    table.add("internet calls 10 MB", "curl command 10 MB");
+    table.print(times);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+void register_all() {
     Scene& s = scene();
     InterleavedRuns runs;
     runs.add("HTTPRequest 10 MB", [&s] { client_download(s); });
     runs.add("internet calls 10 MB", [&s] { internet_calls_download(s); });
     runs.add("curl command 10 MB", [&s] { curl_download(s); });
     runs.register_rounds();
-    RatioReporter reporter(print_table);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return run_ratio_benchmarks(argc, argv, register_all, print_table);
 }
