@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +26,17 @@ constexpr std::array<std::uint8_t, 256> make_decoding() {
 
 constexpr std::array<std::uint8_t, 256> decoding = make_decoding();
 
+// The two characters of every 12-bit value, so that three bytes take two lookups.
+constexpr std::array<std::array<char, 2>, 4096> make_pairs() {
+    std::array<std::array<char, 2>, 4096> table{};
+    for (int v = 0; v < 4096; ++v) {
+        table[v] = {alphabet[v >> 6], alphabet[v & 63]};
+    }
+    return table;
+}
+
+constexpr std::array<std::array<char, 2>, 4096> pairs = make_pairs();
+
 } // namespace
 
 std::string base64_encode(const void* bytes, int length) {
@@ -39,10 +51,8 @@ std::string base64_encode(const void* bytes, int length) {
     for (; k + 3 <= length; k += 3) {
         const std::uint32_t v =
             std::uint32_t{in[k]} << 16 | std::uint32_t{in[k + 1]} << 8 | in[k + 2];
-        to[0] = alphabet[v >> 18];
-        to[1] = alphabet[(v >> 12) & 63];
-        to[2] = alphabet[(v >> 6) & 63];
-        to[3] = alphabet[v & 63];
+        std::memcpy(to, pairs[v >> 12].data(), 2);
+        std::memcpy(to + 2, pairs[v & 0xFFF].data(), 2);
         to += 4;
     }
     if (const int rest = length - k; rest > 0) {

@@ -12,8 +12,9 @@ inline std::uint32_t rotate_left(std::uint32_t x, int n) {
 inline std::uint32_t f(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return z ^ (x & (y ^ z));
 }
+// As a sum of two parts that do not depend on each other, so that both are computed at once.
 inline std::uint32_t g(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return y ^ (z & (x ^ y));
+    return (x & z) + (y & ~z);
 }
 inline std::uint32_t h(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return x ^ y ^ z;

@@ -61,28 +61,40 @@ int utf8_encode(std::uint32_t c, unsigned char* out) {
 
 ByteBuffer to_utf8(const std::u16string& text) {
     const std::size_t size = text.size();
+    // Every unit takes 1, 2 or 3 bytes; a pair takes 4, two less than its units alone.
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const char16_t unit = text[i];
+        bytes += 1 + (unit >= 0x80) + (unit >= 0x800);
         if (is_high_surrogate(unit) && i + 1 < size && is_low_surrogate(text[i + 1])) {
-            bytes += 4;
+            bytes += 4 - 3;
             ++i;
-        } else {
-            bytes += utf8_length(unit);
         }
     }
     ByteBuffer out(static_cast<int>(bytes));
     unsigned char* at = out.mutable_data();
     for (std::size_t i = 0; i < size; ++i) {
-        const char16_t unit = text[i];
+        const std::uint32_t unit = text[i];
         if (unit < 0x80) {
             *at++ = static_cast<unsigned char>(unit);
-        } else if (is_high_surrogate(unit) && i + 1 < size && is_low_surrogate(text[i + 1])) {
+        } else if (unit < 0x800) {
+            at[0] = static_cast<unsigned char>(0xC0 | (unit >> 6));
+            at[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+            at += 2;
+        } else if (is_high_surrogate(static_cast<char16_t>(unit)) && i + 1 < size &&
+                   is_low_surrogate(text[i + 1])) {
             const std::uint32_t c = 0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
-            at += utf8_encode(c, at);
+            at[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
+            at[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            at[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            at[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            at += 4;
             ++i;
         } else {
-            at += utf8_encode(unit, at);
+            at[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
+            at[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+            at[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+            at += 3;
         }
     }
     return out;
