@@ -91,12 +91,20 @@ std::unique_ptr<HTTPRequestImpl> HTTPRequestImpl::create(HTTPRequest& owner,
     }
     DWORD size = static_cast<DWORD>(url.size() * 3 + 32);
     std::u16string canonical(size, u'\0');
-    std::u16string host(size, u'\0');
-    std::u16string path(size, u'\0');
     DWORD canonical_length = size;
     if (!InternetCanonicalizeUrlW(url.c_str(), canonical.data(), &canonical_length, 0)) {
-        return nullptr;
+        // Escaped non-ASCII characters take up to nine units each: take the room asked for.
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+            return nullptr;
+        }
+        size = canonical_length;
+        canonical.assign(size, u'\0');
+        if (!InternetCanonicalizeUrlW(url.c_str(), canonical.data(), &canonical_length, 0)) {
+            return nullptr;
+        }
     }
+    std::u16string host(size, u'\0');
+    std::u16string path(size, u'\0');
     URL_COMPONENTSW parts{};
     parts.dwStructSize = sizeof parts;
     parts.lpszHostName = host.data();

@@ -358,6 +358,23 @@ TEST_F(HttpRequests, EscapedLineBreaksInTheUrlStayEscaped) {
     EXPECT_EQ(requests[0].find("\r\nX-Injected"), std::string::npos);
 }
 
+TEST_F(HttpRequests, NonAsciiUrlsGoOutEscapedHoweverLong) {
+    test::HttpTestServer server(respond(test::http_response("200 OK", "found")));
+    std::u16string path = u"/";
+    for (int k = 0; k < 40; ++k) {
+        path += u"\u20AC"; // nine units once escaped
+    }
+    Recorder recorder;
+    fetch(server.wide_url("") + path, recorder);
+    EXPECT_EQ(recorder.events.back(), "body 5");
+    std::string escaped = "GET /";
+    for (int k = 0; k < 40; ++k) {
+        escaped += "%E2%82%AC";
+    }
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].rfind(escaped + " HTTP/1.1\r\n", 0), 0u);
+}
+
 TEST_F(HttpRequests, SecretHeaderValuesNeverReachTheLog) {
     ASSERT_TRUE(reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", 1));
     test::HttpTestServer server(respond(test::http_response(
