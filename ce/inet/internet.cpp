@@ -218,10 +218,14 @@ HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR object, L
     path = path.substr(0, path.find(u'#')); // a fragment is never sent
     const std::u16string_view method = verb && *verb ? std::u16string_view(verb) : u"GET";
     const std::u16string_view http_version = text_of(version);
-    if (!is_token(method) || path.front() != u'/' || !is_plain(path) ||
+    const bool path_sendable = !path.empty() && path.front() == u'/' && is_plain(path);
+    if (!path_sendable) {
+        SetLastError(ERROR_INTERNET_INVALID_URL);
+        return nullptr;
+    }
+    if (!is_token(method) ||
         (!http_version.empty() && http_version != u"HTTP/1.1" && http_version != u"HTTP/1.0")) {
-        SetLastError(path.front() != u'/' || !is_plain(path) ? ERROR_INTERNET_INVALID_URL
-                                                             : ERROR_INVALID_PARAMETER);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     auto request = std::make_shared<Request>();

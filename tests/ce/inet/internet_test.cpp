@@ -204,7 +204,7 @@ TEST(HttpRequestHandle, RawHeadersAreNulSeparatedLinesOfTheFinalResponse) {
 
 TEST(HttpRequestHandle, RefusesTextThatWouldChangeTheRequest) {
     test::HttpTestServer server(respond(test::http_response("200 OK", "")));
-    for (const char16_t* path : {u"/a b", u"/a\r\nX: y", u"relative", u"/\u00E9"}) {
+    for (const char16_t* path : {u"/a b", u"/a\r\nX: y", u"relative", u"/\u00E9", u"#only"}) {
         OpenRequest open(server, u"GET", path);
         EXPECT_EQ(open.request, nullptr) << narrow(path);
         EXPECT_EQ(GetLastError(), ERROR_INTERNET_INVALID_URL);
