@@ -3,7 +3,7 @@
 // stack does: lay the root out, and paint it when it is marked. Ratio = the marked frame's time /
 // the unchanged frame's; the unchanged frame must cost at most a tenth.
 #include "interleaved_runs.h"
-#include "ratio_main.h"
+#include "ratio_reporter.h"
 #include "ratio_reporter.h"
 #include "skin_ui/node/node.h"
 #include "skin_ui/raster/render_surface.h"

@@ -268,10 +268,5 @@ void print_table(const RatioReporter& times) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    register_all();
-    RatioReporter reporter(print_table);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return run_ratio_benchmarks(argc, argv, register_all, print_table);
 }

@@ -45,3 +45,13 @@ std::optional<double> RatioReporter::ratio(const std::string& ours,
     }
     return baseline_time->second / our_time->second;
 }
+
+int run_ratio_benchmarks(int argc, char** argv, const std::function<void()>& register_all,
+                         std::function<void(const RatioReporter&)> table) {
+    benchmark::Initialize(&argc, argv);
+    register_all();
+    RatioReporter reporter(std::move(table));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

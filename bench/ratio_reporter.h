@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+class RatioReporter;
+
+// The body of a benchmark program's main: registers its benchmarks, runs them through a
+// RatioReporter and prints `table` at the end.
+int run_ratio_benchmarks(int argc, char** argv, const std::function<void()>& register_all,
+                         std::function<void(const RatioReporter&)> table);
+
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     // Prints the table at the end of the run, reading the times through ratio().

@@ -6,6 +6,7 @@
 #include "ce/display/memory_surface.h"
 #include "interleaved_runs.h"
 #include "ratio_reporter.h"
+#include "ratio_table.h"
 #include "skin_ui/raster/render_surface.h"
 #include "skin_ui/text/font_ref.h"
 
@@ -98,14 +99,9 @@ void freetype_label(Scene& s, const Label& label) {
     }
 }
 
-struct Comparison {
-    std::string ours;
-    std::string baseline;
-};
-
-std::vector<Comparison>& comparisons() {
-    static std::vector<Comparison> list;
-    return list;
+RatioTable& comparisons() {
+    static RatioTable table;
+    return table;
 }
 
 void register_all() {
@@ -133,8 +129,8 @@ void register_all() {
             }
         }
     });
-    comparisons().push_back({"draw_text 50 labels", "FreeType render 50 labels"});
-    comparisons().push_back({"draw_text 50 labels", "memcpy 50 label boxes twice"});
+    comparisons().add("draw_text 50 labels", "FreeType render 50 labels");
+    comparisons().add("draw_text 50 labels", "memcpy 50 label boxes twice");
     runs.register_rounds();
 }
 
@@ -142,12 +138,7 @@ void register_all() {
 void print_table(const RatioReporter& times) {
     std::printf("50 labels of 96 x 20 on 480 x 640 RGB565, DejaVu Sans 14 px; ratio = "
                 "baseline time / our time (above 1.0x: faster)\n");
-    std::printf("%-22s %-30s %8s\n", "ours", "baseline", "ratio");
-    for (const Comparison& c : comparisons()) {
-        if (const std::optional<double> ratio = times.ratio(c.ours, c.baseline)) {
-            std::printf("%-22s %-30s %7.2fx\n", c.ours.c_str(), c.baseline.c_str(), *ratio);
-        }
-    }
+    comparisons().print(times);
 }
 
 } // namespace
@@ -155,10 +146,5 @@ void print_table(const RatioReporter& times) {
 int main(int argc, char** argv) {
     // Measured with one known font file, as the tests are.
     ::setenv("CE_FONT_FILE", pinned_font, 1);
-    benchmark::Initialize(&argc, argv);
-    register_all();
-    RatioReporter reporter(print_table);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return run_ratio_benchmarks(argc, argv, register_all, print_table);
 }

@@ -4,7 +4,7 @@
 // measures), or two blits (the slides). Ratio = pixman's time / ours; 1.0x is as fast.
 #include "ce/display/surface.h"
 #include "interleaved_runs.h"
-#include "ratio_main.h"
+#include "ratio_reporter.h"
 #include "ratio_reporter.h"
 #include "skin_ui/motion/flip_transition.h"
 #include "skin_ui/motion/pop_transition.h"

@@ -34,3 +34,7 @@ void CoUninitialize() {
         --com_thread.count;
     }
 }
+
+bool ce::com_joined() {
+    return com_thread.count > 0;
+}

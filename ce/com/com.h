@@ -18,3 +18,10 @@ inline constexpr HRESULT RPC_E_CHANGED_MODE = static_cast<HRESULT>(0x80010106);
 HRESULT CoInitializeEx(LPVOID reserved, DWORD coinit);
 // Undoes one counted initialisation of the calling thread; ignored when there is none left.
 void CoUninitialize();
+
+namespace ce {
+
+// True while the calling thread holds an initialisation.
+bool com_joined();
+
+} // namespace ce

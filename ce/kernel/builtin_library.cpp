@@ -1,5 +1,6 @@
 #include "ce/kernel/builtin_library.h"
 
+#include "ce/inet/connection_manager.h"
 #include "ce/journal/journal_hook.h"
 #include "ce/kernel/last_error.h"
 #include "ce/locale/case_mapping.h"
@@ -19,6 +20,8 @@ struct Export {
 struct BuiltinLibrary {
     std::u16string_view file_name;
     std::span<const Export> exports;
+    // Null for a library the device always has; else whether the device has it at the moment.
+    bool (*present)() = nullptr;
 };
 
 template <class Function>
@@ -32,9 +35,16 @@ const Export coredll_exports[] = {
     {u"CallNextHookEx", export_of(&CallNextHookEx)},
 };
 
+const Export cellcore_exports[] = {
+    {u"ConnMgrEstablishConnection", export_of(&ConnMgrEstablishConnection)},
+    {u"ConnMgrConnectionStatus", export_of(&ConnMgrConnectionStatus)},
+    {u"ConnMgrReleaseConnection", export_of(&ConnMgrReleaseConnection)},
+};
+
 // The handle of a built-in library is the address of its entry here.
 const BuiltinLibrary libraries[] = {
     {u"coredll.dll", coredll_exports},
+    {u"cellcore.dll", cellcore_exports, &connection_manager_present},
 };
 
 const BuiltinLibrary* library_of(HMODULE module) {
@@ -58,7 +68,8 @@ HMODULE builtin_library(LPCWSTR file_name) {
     }
     for (const auto& library : libraries) {
         std::u16string_view stem = library.file_name.substr(0, library.file_name.size() - 4);
-        if (equal_ignoring_case(name, library.file_name) || equal_ignoring_case(name, stem)) {
+        if ((equal_ignoring_case(name, library.file_name) || equal_ignoring_case(name, stem)) &&
+            (library.present == nullptr || library.present())) {
             return static_cast<HMODULE>(const_cast<BuiltinLibrary*>(&library));
         }
     }
