@@ -335,6 +335,10 @@ void Application::suspend_until_input() {
     game_->suspended_ = true;
 }
 
-EditNode* Application::focused_edit() const {
+EditField* Application::focused_edit() const {
     return game_->focused_edit_;
+}
+
+void Application::set_focused_edit(EditField* node) {
+    game_->set_focused_edit(node);
 }

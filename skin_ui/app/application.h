@@ -8,6 +8,7 @@
 #pragma once
 
 #include "skin_ui/app/application_listener.h"
+#include "skin_ui/app/edit_field.h"
 #include "skin_ui/app/input_events.h"
 #include "skin_ui/app/screen_info.h"
 #include "skin_ui/app/single_instance.h"
@@ -20,7 +21,6 @@
 #include <string>
 #include <vector>
 
-class EditNode;
 class GameBase;
 class StackForm;
 class SurfaceView;
@@ -80,7 +80,10 @@ public:
     // The loop blocks until the next input message.
     void suspend_until_input();
     // The edit node that holds the native edit control, or null.
-    EditNode* focused_edit() const;
+    EditField* focused_edit() const;
+    // Gives the native edit control to an edit node (drawing goes windowed while one holds it),
+    // moves it to the node's rectangle and text again, or with null takes it away.
+    void set_focused_edit(EditField* node);
 
     const RenderSurface& back_surface() const { return back_surface_; }
 
