@@ -14,7 +14,9 @@
 #include "skin_ui/node/node_registry.h"
 #include "skin_ui/nodes/clip_node.h"
 #include "skin_ui/nodes/color_fill_node.h"
+#include "skin_ui/nodes/edit_node.h"
 #include "skin_ui/nodes/image_node.h"
+#include "skin_ui/nodes/label_edit_node.h"
 #include "skin_ui/nodes/rich_text.h"
 #include "skin_ui/nodes/text_node.h"
 #include "skin_ui/raster/copy_row_op.h"
@@ -76,6 +78,8 @@ Application::Application(const std::u16string& name)
     register_node_type(u"text", &make_node<TextNode>);
     register_node_type(u"color", &make_node<ColorFillNode>);
     register_node_type(u"image", &make_node<ImageNode>);
+    register_node_type(u"edit", &make_node<EditNode>);
+    register_node_type(u"label_edit", &make_node<LabelEditNode>);
     register_node_type(u"clip", &make_node<ClipNode>);
     register_node_type(u"richtext", &make_node<RichText>);
     default_font_ = make_font(FontDescription(u"Tahoma", 10, 1));
@@ -90,6 +94,8 @@ Application::~Application() {
     get_log() << u"Application::~Application()\n";
     unregister_node_type(u"richtext");
     unregister_node_type(u"clip");
+    unregister_node_type(u"label_edit");
+    unregister_node_type(u"edit");
     unregister_node_type(u"image");
     unregister_node_type(u"color");
     unregister_node_type(u"text");

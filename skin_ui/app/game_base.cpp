@@ -525,6 +525,11 @@ void GameBase::set_focused_edit(EditField* node) {
     }
     if (!previous && node) {
         attach_edit_control(*node);
+    } else if (previous && node && previous != node && edit_control_ &&
+               previous->field_multi_line() != node->field_multi_line()) {
+        // A control keeps its line style for life: a field of the other kind gets a new one.
+        DestroyWindow(edit_control_);
+        create_edit_control(*node);
     }
     if (Application* application = Application::instance()) {
         application->repaint_ = true;
@@ -568,14 +573,18 @@ void GameBase::attach_edit_control(const EditField& node) {
     if (input_panel_state_ != 0) {
         SHSipPreference(main_window_, SIP_UP);
     }
+    create_edit_control(node);
+    SHInitExtraControls();
+    input_panel_window_ = CreateWindowExW(0, ce::sip_preference_class_name, u"", WS_CHILD, 0, 0, 0,
+                                          0, main_window_, nullptr, instance_handle(), nullptr);
+}
+
+void GameBase::create_edit_control(const EditField& node) {
     const DWORD style = WS_CHILD | WS_VISIBLE |
                         (node.field_multi_line() ? ES_MULTILINE | ES_AUTOVSCROLL : ES_AUTOHSCROLL);
     edit_control_ = CreateWindowExW(0, ce::edit_class_name, u"", style, node.field_x(),
                                     node.field_y(), node.field_width(), node.field_height(),
                                     main_window_, nullptr, instance_handle(), nullptr);
-    SHInitExtraControls();
-    input_panel_window_ = CreateWindowExW(0, ce::sip_preference_class_name, u"", WS_CHILD, 0, 0, 0,
-                                          0, main_window_, nullptr, instance_handle(), nullptr);
     if (edit_control_) {
         set_edit_control_text(node.field_text());
         SetFocus(edit_control_);

@@ -73,6 +73,7 @@ private:
     // Gives the native edit control to a field, moves it with the field, or takes it away.
     void set_focused_edit(EditField* node);
     void attach_edit_control(const EditField& node);
+    void create_edit_control(const EditField& node);
     void detach_edit_control();
     void set_edit_control_text(const std::u16string& text);
     LRESULT edit_control_colors(HDC dc);
