@@ -114,18 +114,7 @@ GameBase::~GameBase() {
         KillTimer(main_window_, frame_timer);
     }
     current_game = nullptr;
-    if (edit_control_) {
-        DestroyWindow(edit_control_);
-        edit_control_ = nullptr;
-    }
-    if (input_panel_window_) {
-        DestroyWindow(input_panel_window_);
-        input_panel_window_ = nullptr;
-    }
-    if (edit_brush_) {
-        DeleteObject(edit_brush_);
-        edit_brush_ = nullptr;
-    }
+    destroy_edit_control();
     received_command_lines_.clear();
     window_surface_.reset();
     display_.reset();
@@ -591,7 +580,7 @@ void GameBase::create_edit_control(const EditField& node) {
     }
 }
 
-void GameBase::detach_edit_control() {
+void GameBase::destroy_edit_control() {
     if (edit_control_) {
         DestroyWindow(edit_control_);
         edit_control_ = nullptr;
@@ -604,6 +593,10 @@ void GameBase::detach_edit_control() {
         DeleteObject(edit_brush_);
         edit_brush_ = nullptr;
     }
+}
+
+void GameBase::detach_edit_control() {
+    destroy_edit_control();
     if (!windowed_) {
         display_ = ce::Display::Create(main_window_, display_config_);
         if (!display_) {

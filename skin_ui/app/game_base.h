@@ -75,6 +75,8 @@ private:
     void attach_edit_control(const EditField& node);
     void create_edit_control(const EditField& node);
     void detach_edit_control();
+    // The edit control, the input-panel window and the brush go, when present.
+    void destroy_edit_control();
     void set_edit_control_text(const std::u16string& text);
     LRESULT edit_control_colors(HDC dc);
 

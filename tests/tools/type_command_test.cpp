@@ -1,6 +1,7 @@
 #include "ce/user/edit_control.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
 
@@ -39,11 +40,7 @@ protected:
         EXPECT_TRUE(tool.started());
         return tool.wait(30s);
     }
-    std::u16string text() const {
-        char16_t buffer[64] = {};
-        GetWindowTextW(edit, buffer, 64);
-        return buffer;
-    }
+    std::u16string text() const { return test::window_text(edit); }
     // Handles this thread's messages until the control holds `expected` or time ran out.
     void pump_until(const std::u16string& expected) {
         const auto until = std::chrono::steady_clock::now() + 10s;

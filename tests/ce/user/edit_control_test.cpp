@@ -7,6 +7,7 @@
 #include "ce/user/virtual_keys.h"
 #include "ce/user/window_geometry.h"
 
+#include "tests/support/message_pump.h"
 #include "tests/support/png_image.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
@@ -31,18 +32,11 @@ struct Parent {
 };
 Parent* parent_state = nullptr;
 
-std::u16string text_of(HWND window) {
-    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 LRESULT parent_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(static_cast<DWORD_PTR>(wparam)) == EN_CHANGE) {
-            parent_state->changes.push_back(text_of(reinterpret_cast<HWND>(lparam)));
+            parent_state->changes.push_back(test::window_text(reinterpret_cast<HWND>(lparam)));
         }
         return 0;
     case WM_CTLCOLOREDIT:
@@ -61,14 +55,6 @@ LRESULT parent_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     default:
         return DefWindowProcW(window, message, wparam, lparam);
-    }
-}
-
-void pump() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
     }
 }
 
@@ -102,13 +88,13 @@ protected:
         for (char16_t unit : text) {
             PostMessageW(main, WM_CHAR, unit, 1);
         }
-        pump();
+        test::pump_messages();
     }
 
     std::vector<std::uint16_t> shown_frame() {
         InvalidateRect(main, nullptr, FALSE);
         UpdateWindow(main);
-        pump();
+        test::pump_messages();
         auto image = test::read_png(shot);
         EXPECT_TRUE(image);
         if (!image) {
@@ -143,12 +129,12 @@ TEST_F(EditControl, KeepsItsTextAndReportsEachChangeToItsParent) {
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 5, 5);
     type(u"!");
-    EXPECT_EQ(text_of(edit), u"héllo!");
+    EXPECT_EQ(test::window_text(edit), u"héllo!");
     EXPECT_EQ(parent.changes.back(), u"héllo!");
 
     SetFocus(main);
     type(u"?");
-    EXPECT_EQ(text_of(edit), u"héllo!") << "without the focus the control types nothing";
+    EXPECT_EQ(test::window_text(edit), u"héllo!") << "without the focus the control types nothing";
 }
 
 TEST_F(EditControl, EditsAtTheSelection) {
@@ -176,7 +162,7 @@ TEST_F(EditControl, EditsAtTheSelection) {
     for (const Case& c : cases) {
         SendMessageW(edit, EM_SETSEL, c.start, c.end);
         type(c.typed);
-        EXPECT_EQ(text_of(edit), c.text) << "typing over " << c.start << ".." << c.end;
+        EXPECT_EQ(test::window_text(edit), c.text) << "typing over " << c.start << ".." << c.end;
         SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                      reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(start, c.caret);
@@ -192,11 +178,11 @@ TEST_F(EditControl, MovesOverSurrogatePairsAndLineBreaksWhole) {
     HWND edit = make_edit(ES_MULTILINE | ES_AUTOVSCROLL);
     SetFocus(edit);
     type(u"a\r\U0001F600");
-    EXPECT_EQ(text_of(edit), u"a\r\n\U0001F600");
+    EXPECT_EQ(test::window_text(edit), u"a\r\n\U0001F600");
     type(u"\b");
-    EXPECT_EQ(text_of(edit), u"a\r\n") << "the pair goes at once";
+    EXPECT_EQ(test::window_text(edit), u"a\r\n") << "the pair goes at once";
     type(u"\b");
-    EXPECT_EQ(text_of(edit), u"a") << "the line break goes at once";
+    EXPECT_EQ(test::window_text(edit), u"a") << "the line break goes at once";
 
     SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"x\U0001F600y"));
     SendMessageW(edit, EM_SETSEL, 2, 2); // inside the pair: taken back before it
@@ -205,12 +191,12 @@ TEST_F(EditControl, MovesOverSurrogatePairsAndLineBreaksWhole) {
     EXPECT_EQ(start, 1u);
     PostMessageW(main, WM_KEYDOWN, VK_RIGHT, 1);
     PostMessageW(main, WM_KEYDOWN, VK_DELETE, 1);
-    pump();
-    EXPECT_EQ(text_of(edit), u"x\U0001F600");
+    test::pump_messages();
+    EXPECT_EQ(test::window_text(edit), u"x\U0001F600");
     PostMessageW(main, WM_KEYDOWN, VK_HOME, 1);
     PostMessageW(main, WM_KEYDOWN, VK_DELETE, 1);
-    pump();
-    EXPECT_EQ(text_of(edit), u"\U0001F600");
+    test::pump_messages();
+    EXPECT_EQ(test::window_text(edit), u"\U0001F600");
 }
 
 TEST_F(EditControl, IsDrawnOverItsParentInTheColoursTheParentGives) {

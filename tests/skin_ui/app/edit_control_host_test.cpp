@@ -8,6 +8,7 @@
 #include "skin_ui/app/application.h"
 #include "skin_ui/app/edit_field.h"
 #include "skin_ui/app/game_base.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/png_image.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
@@ -52,24 +53,10 @@ public:
     std::vector<std::u16string> reported;
 };
 
-void pump() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 std::u16string class_of(HWND window) {
     char16_t name[32] = {};
     GetClassNameW(window, name, 32);
     return name;
-}
-
-std::u16string control_text(HWND window) {
-    char16_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
 }
 
 class EditControlHost : public testing::Test {
@@ -98,7 +85,7 @@ TEST_F(EditControlHost, TheControlLiesOverTheFieldWithItsTextAndTakesTheTyping) 
     EXPECT_EQ(class_of(edit()), u"Edit");
     EXPECT_EQ(GetParent(edit()), game().main_window());
     EXPECT_EQ(GetFocus(), edit());
-    EXPECT_EQ(control_text(edit()), u"one\r\ntwo") << "line breaks as the control keeps them";
+    EXPECT_EQ(test::window_text(edit()), u"one\r\ntwo") << "line breaks as the control keeps them";
     EXPECT_EQ(game().edit_text(), u"one\ntwo");
     ASSERT_NE(game().input_panel_window(), nullptr);
     EXPECT_EQ(class_of(game().input_panel_window()), u"SIPPREF");
@@ -118,7 +105,7 @@ TEST_F(EditControlHost, TheControlLiesOverTheFieldWithItsTextAndTakesTheTyping) 
     // Characters reach the program's window, as the keyboard and ce-device type give them.
     PostMessageW(game().main_window(), WM_CHAR, u'!', 1);
     PostMessageW(game().main_window(), WM_CHAR, u'\r', 1);
-    pump();
+    test::pump_messages();
     EXPECT_EQ(field.text, u"one\ntwo!\n");
     EXPECT_EQ(field.reported, (std::vector<std::u16string>{u"one\ntwo!", u"one\ntwo!\n"}));
 
@@ -143,7 +130,7 @@ TEST_F(EditControlHost, FocusingAgainMovesTheControlAndResetsItsTextWithoutARepo
     ScreenToClient(game().main_window(), &top_left);
     EXPECT_EQ(top_left.x, 30);
     EXPECT_EQ(rect.right - rect.left, 50);
-    EXPECT_EQ(control_text(edit()), u"set by the program");
+    EXPECT_EQ(test::window_text(edit()), u"set by the program");
     EXPECT_TRUE(field.reported.empty());
 }
 
@@ -166,7 +153,7 @@ TEST_F(EditControlHost, DrawingIsWindowedWhileAFieldIsTypedIntoAndDirectAfter) {
     // The control is drawn over the window's frame in the field's colours.
     InvalidateRect(game().main_window(), nullptr, FALSE);
     UpdateWindow(game().main_window());
-    pump();
+    test::pump_messages();
     auto frame = test::read_png(shot);
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->width, windowed.client_width);

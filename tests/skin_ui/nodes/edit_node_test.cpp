@@ -11,6 +11,7 @@
 #include "skin_ui/nodes/label_edit_node.h"
 #include "skin_ui/raster/render_surface.h"
 #include "skin_ui/skin/properties.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
@@ -36,20 +37,6 @@ struct HeardChanges : EditListener {
     }
     std::vector<std::u16string> texts;
 };
-
-void pump() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-std::u16string control_text(HWND control) {
-    char16_t text[256] = {};
-    GetWindowTextW(control, text, 256);
-    return text;
-}
 
 class EditNodes : public testing::Test {
 protected:
@@ -127,7 +114,7 @@ protected:
         for (char16_t unit : text) {
             PostMessageW(application->game().main_window(), WM_CHAR, unit, 1);
         }
-        pump();
+        test::pump_messages();
     }
     HWND control() const { return application->game().edit_control(); }
     // The control's rectangle in the main window.
@@ -182,7 +169,7 @@ TEST_F(EditNodes, APressGivesTheNodeTheControlAndTypingChangesItsText) {
 
     // The program's own text goes into the control; the same text again touches nothing.
     name.set_text(u"Bob");
-    EXPECT_EQ(control_text(control()), u"Bob");
+    EXPECT_EQ(test::window_text(control()), u"Bob");
     SendMessageW(control(), EM_SETSEL, 1, 1);
     name.set_text(u"Bob");
     DWORD caret = 0;
@@ -242,7 +229,7 @@ TEST_F(EditNodes, ALabelEditShowsItsHintWhileEmptyAndItsClearButtonWhileNot) {
 
     EXPECT_TRUE(label.on_click(*label.clear(), ButtonClick{}));
     EXPECT_EQ(label.edit()->text(), u"");
-    EXPECT_EQ(control_text(control()), u"") << "the control is emptied too";
+    EXPECT_EQ(test::window_text(control()), u"") << "the control is emptied too";
     EXPECT_TRUE(label.hint()->visible());
     EXPECT_FALSE(label.clear()->visible());
     EXPECT_EQ(heard.texts, (std::vector<std::u16string>{u"a", u""}));
