@@ -187,6 +187,44 @@ std::size_t line_of(const std::vector<Line>& lines, int position) {
     return index;
 }
 
+int caret_width_of(HDC dc) {
+    return std::max(1, GetDeviceCaps(dc, LOGPIXELSY) / 96);
+}
+
+// The lines of a multi-line control as drawn: wrapped where a caret still fits beside them.
+std::vector<Line> control_lines(HDC dc, HWND window, const EditState& state) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return wrap_lines(dc, state.text, client.right - client.left - caret_width_of(dc));
+}
+
+// The position on the line above (-1) or below (+1) the caret's that lies nearest below the
+// caret's x; the caret stays where it is on the first or last line.
+int position_on_next_line(HWND window, const EditState& state, int direction) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (state.font) {
+        SelectObject(dc, state.font);
+    }
+    const std::vector<Line> lines = control_lines(dc, window, state);
+    const auto line = static_cast<int>(line_of(lines, state.caret));
+    const int target = line + direction;
+    int position = state.caret;
+    if (target >= 0 && target < static_cast<int>(lines.size())) {
+        const Line from = lines[static_cast<std::size_t>(line)];
+        const Line to = lines[static_cast<std::size_t>(target)];
+        const int x = text_width(dc, state.text.data() + from.start, state.caret - from.start);
+        int fit = 0;
+        SIZE unused{};
+        if (to.length > 0) {
+            GetTextExtentExPointW(dc, state.text.data() + to.start, to.length, x, &fit, nullptr,
+                                  &unused);
+        }
+        position = clamp_position(state.text, to.start + fit);
+    }
+    DeleteDC(dc);
+    return position;
+}
+
 void notify_change(HWND window) {
     SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(0, EN_CHANGE),
                  reinterpret_cast<LPARAM>(window));
@@ -241,6 +279,13 @@ void press_key(HWND window, EditState& state, WPARAM key) {
         break;
     case VK_RIGHT:
         state.caret = next_position(state.text, state.caret);
+        break;
+    case VK_UP:
+    case VK_DOWN:
+        if (!state.multi_line) {
+            return;
+        }
+        state.caret = position_on_next_line(window, state, key == VK_UP ? -1 : 1);
         break;
     case VK_HOME:
         state.caret = 0;
@@ -322,12 +367,12 @@ void paint(HWND window, EditState& state) {
 
     const int width = client.right - client.left;
     const int height = line_height(dc);
-    const int caret_width = std::max(1, GetDeviceCaps(dc, LOGPIXELSY) / 96);
+    const int caret_width = caret_width_of(dc);
     const bool focused = GetFocus() == window;
     int caret_x = 0;
     int caret_y = 0;
     if (state.multi_line) {
-        const std::vector<Line> lines = wrap_lines(dc, state.text, width - caret_width);
+        const std::vector<Line> lines = control_lines(dc, window, state);
         const int caret_line = static_cast<int>(line_of(lines, state.caret));
         const int visible = std::max(1, (client.bottom - client.top) / height);
         state.first_line = std::clamp(state.first_line, caret_line - visible + 1, caret_line);

@@ -7,8 +7,9 @@
 // Typed characters reach it as WM_CHAR (the queue hands keyboard messages to the focus window):
 // printable characters replace the selection, Backspace deletes before the caret, Enter breaks
 // the line of a multi-line control ("\r\n"). Left, Right, Home, End and Delete move and delete
-// through WM_KEYDOWN. Each change of the text, typed or set by WM_SETTEXT, is reported to the
-// parent as WM_COMMAND with EN_CHANGE in the high word of wParam and the control in lParam.
+// through WM_KEYDOWN; Up and Down move a multi-line control's caret between its lines. Each change
+// of the text, typed or set by WM_SETTEXT, is reported to the parent as WM_COMMAND with EN_CHANGE
+// in the high word of wParam and the control in lParam.
 #pragma once
 
 #include "ce/user/window.h"

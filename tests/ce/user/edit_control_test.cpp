@@ -199,6 +199,35 @@ TEST_F(EditControl, MovesOverSurrogatePairsAndLineBreaksWhole) {
     EXPECT_EQ(test::window_text(edit), u"\U0001F600");
 }
 
+TEST_F(EditControl, UpAndDownMoveBetweenTheLinesOfAMultiLineControl) {
+    HWND edit = make_edit(ES_MULTILINE | ES_AUTOVSCROLL);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"MMMM\r\nii"));
+    SetFocus(edit);
+    auto caret_after = [&](UINT key) {
+        PostMessageW(main, WM_KEYDOWN, key, 1);
+        test::pump_messages();
+        DWORD caret = 0;
+        SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+        return caret;
+    };
+    SendMessageW(edit, EM_SETSEL, 8, 8); // after "ii"
+    EXPECT_EQ(caret_after(VK_UP), 0u) << "the narrow letters end below the first M";
+    EXPECT_EQ(caret_after(VK_UP), 0u) << "nothing above the first line";
+    SendMessageW(edit, EM_SETSEL, 4, 4); // after "MMMM"
+    EXPECT_EQ(caret_after(VK_DOWN), 8u) << "the end of the shorter line below";
+    EXPECT_EQ(caret_after(VK_DOWN), 8u) << "nothing below the last line";
+
+    HWND line = make_edit(ES_AUTOHSCROLL, 20, 75, 100, 20);
+    SendMessageW(line, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"abc"));
+    SetFocus(line);
+    SendMessageW(line, EM_SETSEL, 2, 2);
+    PostMessageW(main, WM_KEYDOWN, VK_UP, 1);
+    test::pump_messages();
+    DWORD caret = 0;
+    SendMessageW(line, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    EXPECT_EQ(caret, 2u) << "a one-line control has no lines to move to";
+}
+
 TEST_F(EditControl, IsDrawnOverItsParentInTheColoursTheParentGives) {
     HWND edit = make_edit(ES_AUTOHSCROLL);
     SetFocus(edit);
