@@ -1,15 +1,23 @@
-// Handles every message waiting in the calling thread's queue, as a program's loop would.
+// Handles every message waiting in the calling thread's queue, as a program's loop would, except
+// timers: they stay waiting, so that a window timer that falls due faster than a frame is drawn
+// (a slow machine, a sanitizer) cannot keep the pump going for ever.
 #pragma once
 
 #include "ce/user/messages.h"
 
+#include <limits>
 #include <string>
 
 namespace test {
 
 inline void pump_messages() {
     MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    for (;;) {
+        if (!PeekMessageW(&message, nullptr, 1, WM_TIMER - 1, PM_REMOVE) &&
+            !PeekMessageW(&message, nullptr, WM_TIMER + 1, std::numeric_limits<UINT>::max(),
+                          PM_REMOVE)) {
+            return;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
