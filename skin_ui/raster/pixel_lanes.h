@@ -9,6 +9,7 @@
 
 #include "skin_ui/raster/rgb565.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -67,6 +68,14 @@ Pixels every_pixel(std::uint16_t value) {
     } else {
         return value;
     }
+}
+
+// The pixels from `pixels` up to the next address where a vector of them lies aligned, so that
+// no store of a whole vector straddles two cache lines.
+inline std::ptrdiff_t pixels_to_lane_alignment(const std::uint16_t* pixels) {
+    const auto misalignment = reinterpret_cast<std::uintptr_t>(pixels) % sizeof(PixelLanes);
+    return static_cast<std::ptrdiff_t>((sizeof(PixelLanes) - misalignment) % sizeof(PixelLanes) /
+                                       sizeof(std::uint16_t));
 }
 
 // Sixteen pixels at any pixel address; may alias the pixels it is read from.

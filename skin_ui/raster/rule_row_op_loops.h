@@ -46,21 +46,29 @@ template <class Op>
     store_lanes(destination, op.combine(load_lanes(destination), source));
 }
 
-// Rows that do not overlap: two vectors a round, then one, then the last pixels one by one.
+// Rows that do not overlap: the pixels before the destination's first aligned vector one by one,
+// then two vectors a round, then one, then the last pixels one by one.
 template <class Op>
-AVX2_CLONES void combine_vectors(const Op op, std::uint16_t* __restrict destination,
+AVX2_CLONES void combine_vectors(const Op& op, std::uint16_t* __restrict destination,
                                  const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+    // A copy of the rule's state that no store to the row can reach, so it stays in registers.
+    const Op rule = op;
     std::ptrdiff_t i = 0;
+    if (count >= 2 * pixel_lanes) {
+        for (const std::ptrdiff_t head = pixels_to_lane_alignment(destination); i < head; ++i) {
+            destination[i] = rule.combine(destination[i], source[i]);
+        }
+    }
     for (; i + 2 * pixel_lanes <= count; i += 2 * pixel_lanes) {
-        combine_lanes(op, destination + i, load_lanes(source + i));
-        combine_lanes(op, destination + i + pixel_lanes, load_lanes(source + i + pixel_lanes));
+        combine_lanes(rule, destination + i, load_lanes(source + i));
+        combine_lanes(rule, destination + i + pixel_lanes, load_lanes(source + i + pixel_lanes));
     }
     if (i + pixel_lanes <= count) {
-        combine_lanes(op, destination + i, load_lanes(source + i));
+        combine_lanes(rule, destination + i, load_lanes(source + i));
         i += pixel_lanes;
     }
     for (; i < count; ++i) {
-        destination[i] = op.combine(destination[i], source[i]);
+        destination[i] = rule.combine(destination[i], source[i]);
     }
 }
 
@@ -92,20 +100,26 @@ template <class Op>
 void stepped_blocks(const Op& op, std::uint16_t* __restrict destination,
                     const std::uint16_t* __restrict source_row, std::int32_t start,
                     std::int32_t step_32, std::ptrdiff_t count, std::int64_t highest) {
+    const std::int64_t step = step_32;
+    std::int64_t position = start;
     std::ptrdiff_t i = 0;
 #if HAS_STEPPED_LANES_AVX2
-    if (start >= 0 && step_32 >= 0 && step_32 <= 1024) {
-        if (processor_has_avx512_words()) {
-            i = stepped_lanes_avx512(op, destination, source_row, start, step_32, count, highest);
-        } else if (processor_has_avx2()) {
-            i = stepped_lanes_avx2(op, destination, source_row, start, step_32, count, highest);
-        }
+    if (start >= 0 && step_32 >= 0 && step_32 <= 1024 && count >= 2 * pixel_lanes &&
+        (processor_has_avx512_words() || processor_has_avx2())) {
+        // The vectors start at the destination's first aligned one.
+        i = pixels_to_lane_alignment(destination);
+        stepped_forward(op, destination, source_row, position, step, i);
+        position += step * i;
+        i += processor_has_avx512_words()
+                 ? stepped_lanes_avx512(op, destination + i, source_row, position, step_32,
+                                        count - i, highest)
+                 : stepped_lanes_avx2(op, destination + i, source_row, position, step_32, count - i,
+                                      highest);
+        position = start + step * i;
     }
 #else
     (void)highest;
 #endif
-    const std::int64_t step = step_32;
-    std::int64_t position = start + step * i;
     for (; i + 4 <= count; i += 4) {
         const std::uint16_t s0 = source_row[position >> 10];
         const std::uint16_t s1 = source_row[(position + step) >> 10];

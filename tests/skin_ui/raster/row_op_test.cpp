@@ -173,9 +173,9 @@ TEST_P(RowOpRules, EveryLoopAppliesTheRuleToEverySourcePixel) {
     }
 }
 
-// Short rows at every offset of destination and source, so that the block loop's tails and
-// unaligned starts are all taken (eight destination offsets: every pixel alignment within 16
-// bytes), with mixed destination content.
+// Short rows at every offset of destination and source, so that the vector loop's heads, tails
+// and unaligned starts are all taken (sixteen destination offsets: every pixel alignment within a
+// vector of 32 bytes), with mixed destination content.
 TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
     const OpCase& op_case = GetParam();
     const std::unique_ptr<RowOp> op = op_case.make();
@@ -190,7 +190,7 @@ TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
         source[i] = i % 7 == 0 ? 0xF81F : next();
         start[i] = i % 11 == 0 ? source[i] : next();
     }
-    for (int destination_offset = 0; destination_offset < 8; ++destination_offset) {
+    for (int destination_offset = 0; destination_offset < 16; ++destination_offset) {
         for (int source_offset = 0; source_offset < 4; ++source_offset) {
             for (int length = 1; length <= 80; ++length) {
                 std::vector<Pixel> row = start;
@@ -257,7 +257,7 @@ TEST_P(RowOpRules, SteppedRowsAtEveryStepPhaseAndLength) {
                 const std::int32_t position = 3 * 1024 + phase;
                 const int last = (position + step * (length - 1)) >> 10;
                 const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
-                for (const int offset : {0, 1, 7}) {
+                for (const int offset : {0, 1, 7, 8, 15}) {
                     std::vector<Pixel> row = start;
                     std::vector<Pixel> expected = start;
                     for (int i = 0; i < length; ++i) {
