@@ -3,9 +3,8 @@
 //
 // Each loop has a plain form, one pixel at a time, which defines the result; copy_row and
 // copy_row_stepped also have a vector form that applies the rule to sixteen pixels at once and
-// gives the same pixels. Rows that overlap (a surface
-// drawn onto itself) always take the plain form: only it reads each source pixel after the
-// writes before it.
+// gives the same pixels. Rows that overlap (a surface drawn onto itself) always take the plain
+// form: only it reads each source pixel after the writes before it.
 #pragma once
 
 #include "skin_ui/raster/avx2_clones.h"
@@ -16,7 +15,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace row_loops {
 
@@ -103,7 +101,7 @@ void stepped_blocks(const Op& op, std::uint16_t* __restrict destination,
     const std::int64_t step = step_32;
     std::int64_t position = start;
     std::ptrdiff_t i = 0;
-#if HAS_STEPPED_LANES_AVX2
+#if HAS_STEPPED_LANES_X86
     if (start >= 0 && step_32 >= 0 && step_32 <= 1024 && count >= 2 * pixel_lanes &&
         (processor_has_avx512_words() || processor_has_avx2())) {
         // The vectors start at the destination's first aligned one.

@@ -8,7 +8,7 @@
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#define HAS_STEPPED_LANES_AVX2 1
+#define HAS_STEPPED_LANES_X86 1
 
 #include "skin_ui/raster/pixel_lanes.h"
 
@@ -164,5 +164,5 @@ stepped_lanes_avx512(const Op& op, std::uint16_t* __restrict destination,
 } // namespace row_loops
 
 #else
-#define HAS_STEPPED_LANES_AVX2 0
+#define HAS_STEPPED_LANES_X86 0
 #endif
