@@ -104,8 +104,9 @@ void stepped_blocks(const Op& op, std::uint16_t* __restrict destination,
 #if HAS_STEPPED_LANES_X86
     if (start >= 0 && step_32 >= 0 && step_32 <= 1024 && count >= 2 * pixel_lanes &&
         (processor_has_avx512_words() || processor_has_avx2())) {
-        // The vectors start at the destination's first aligned one.
-        i = pixels_to_lane_alignment(destination);
+        // With AVX2 the vectors start at the destination's first aligned one; the AVX-512 form
+        // does all the row itself.
+        i = processor_has_avx512_words() ? 0 : pixels_to_lane_alignment(destination);
         stepped_forward(op, destination, source_row, position, step, i);
         position += step * i;
         i += processor_has_avx512_words()

@@ -152,13 +152,28 @@ stepped_lanes_avx2(const Op& op, std::uint16_t* __restrict destination,
                                            highest);
 }
 
+// With AVX-512 the pixels past the last whole round take one more round, whose loads and stores
+// are masked to them: the whole row is done.
 template <class Op>
 [[gnu::target("avx2,avx512bw,avx512vl")]] std::ptrdiff_t
 stepped_lanes_avx512(const Op& op, std::uint16_t* __restrict destination,
                      const std::uint16_t* __restrict source_row, std::int64_t position,
                      std::int32_t step, std::ptrdiff_t count, std::int64_t highest) {
-    return stepped_rounds<WordPermutePicks>(op, destination, source_row, position, step, count,
-                                            highest);
+    const std::ptrdiff_t done = stepped_rounds<WordPermutePicks>(op, destination, source_row,
+                                                                 position, step, count, highest);
+    const std::ptrdiff_t left = count - done;
+    if (left > 0) {
+        const std::int64_t start = position + std::int64_t{step} * done;
+        const auto lanes = static_cast<__mmask16>(0xFFFFu >> (pixel_lanes - left));
+        std::uint16_t* rest = destination + done;
+        const PixelLanes source = {reinterpret_cast<PixelLanes::Vector>(
+            WordPermutePicks(step).pixels(source_row, start, LanePositions(start, step), highest))};
+        const PixelLanes under = {
+            reinterpret_cast<PixelLanes::Vector>(_mm256_maskz_loadu_epi16(lanes, rest))};
+        _mm256_mask_storeu_epi16(rest, lanes,
+                                 reinterpret_cast<__m256i>(op.combine(under, source).lanes));
+    }
+    return count;
 }
 
 } // namespace row_loops
