@@ -346,6 +346,23 @@ TEST(StretchBlit, ExtremeCoordinatesDrawOnlyWhatLiesInside) {
     }
 }
 
+// 22.10 fixed point steps through at most 2^21 source pixels: a wider source rectangle would
+// give a step past the int32 range, so it draws nothing.
+TEST(StretchBlit, ASourceTooWideForFixedPointDrawsNothing) {
+    auto destination = pattern_surface(4, 1);
+    auto source = ce::create_memory_surface(1 << 21, 1);
+    ASSERT_NE(source, nullptr);
+    std::fill_n(source->row(0), 1 << 21, std::uint16_t{0x8000});
+    stretch_blit(destination.get(), 0, 0, 4, 1, source.get(), 0, 0, 1 << 21, 1, {0, 0, 4, 1},
+                 CopyRowOp());
+    expect_stretched(
+        *destination, {}, [](int x) { return x; }, [](int y) { return y; });
+    // One pixel less fits, and is drawn.
+    stretch_blit(destination.get(), 0, 0, 4, 1, source.get(), 0, 0, (1 << 21) - 1, 1, {0, 0, 4, 1},
+                 CopyRowOp());
+    EXPECT_EQ(pixel_at(*destination, 3, 0), 0x8000);
+}
+
 TEST(StretchBlit, AClipOutsideTheDestinationIsCutToIt) {
     auto destination = pattern_surface(5, 3);
     auto source = pattern_surface(2, 2, 0x8000);
