@@ -7,8 +7,8 @@
 // form: only it reads each source pixel after the writes before it.
 #pragma once
 
-#include "skin_ui/raster/avx2_clones.h"
 #include "skin_ui/raster/pixel_lanes.h"
+#include "skin_ui/raster/processor_vectors.h"
 #include "skin_ui/raster/rule_row_op.h"
 #include "skin_ui/raster/stepped_lanes_x86.h"
 
@@ -45,10 +45,12 @@ template <class Op>
 }
 
 // Rows that do not overlap: the pixels before the destination's first aligned vector one by one,
-// then two vectors a round, then one, then the last pixels one by one.
+// then two vectors a round, then one, then the last pixels one by one. Always inlined, so that
+// each caller compiles it for its own vector units.
 template <class Op>
-AVX2_CLONES void combine_vectors(const Op& op, std::uint16_t* __restrict destination,
-                                 const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+[[gnu::always_inline]] inline void
+combine_vectors(const Op& op, std::uint16_t* __restrict destination,
+                const std::uint16_t* __restrict source, std::ptrdiff_t count) {
     // A copy of the rule's state that no store to the row can reach, so it stays in registers.
     const Op rule = op;
     std::ptrdiff_t i = 0;
@@ -70,15 +72,36 @@ AVX2_CLONES void combine_vectors(const Op& op, std::uint16_t* __restrict destina
     }
 }
 
+#if HAS_X86_VECTOR_FORMS
+template <class Op>
+[[gnu::target("avx2")]] void
+combine_vectors_avx2(const Op& op, std::uint16_t* __restrict destination,
+                     const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+    combine_vectors(op, destination, source, count);
+}
+#endif
+
+template <class Op>
+void combine_vectors_baseline(const Op& op, std::uint16_t* __restrict destination,
+                              const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+    combine_vectors(op, destination, source, count);
+}
+
 // One source pixel per destination pixel, with the defined result for overlapping rows.
 template <class Op>
 void combine_row(const Op& op, std::uint16_t* destination, const std::uint16_t* source,
                  std::ptrdiff_t count) {
     if (overlaps(destination, count, source, count)) {
         combine_forward(op, destination, source, count);
-    } else {
-        combine_vectors(op, destination, source, count);
+        return;
     }
+#if HAS_X86_VECTOR_FORMS
+    if (processor_has_avx2()) {
+        combine_vectors_avx2(op, destination, source, count);
+        return;
+    }
+#endif
+    combine_vectors_baseline(op, destination, source, count);
 }
 
 // The stepped loop one pixel at a time.
@@ -101,7 +124,7 @@ void stepped_blocks(const Op& op, std::uint16_t* __restrict destination,
     const std::int64_t step = step_32;
     std::int64_t position = start;
     std::ptrdiff_t i = 0;
-#if HAS_STEPPED_LANES_X86
+#if HAS_X86_VECTOR_FORMS
     if (start >= 0 && step_32 >= 0 && step_32 <= 1024 && count >= 2 * pixel_lanes &&
         (processor_has_avx512_words() || processor_has_avx2())) {
         // With AVX2 the vectors start at the destination's first aligned one; the AVX-512 form

@@ -7,8 +7,9 @@
 // Only the loop bodies of the row operations include this; elsewhere the plain loop runs alone.
 #pragma once
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define HAS_STEPPED_LANES_X86 1
+#include "skin_ui/raster/processor_vectors.h"
+
+#if HAS_X86_VECTOR_FORMS
 
 #include "skin_ui/raster/pixel_lanes.h"
 
@@ -18,19 +19,6 @@
 #include <cstdint>
 
 namespace row_loops {
-
-// Whether the processor runs AVX2; asked once.
-inline bool processor_has_avx2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
-    return has;
-}
-
-// Whether the processor permutes 16-bit lanes across a whole 256-bit vector (AVX-512 BW and VL).
-inline bool processor_has_avx512_words() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw") != 0 &&
-                                                       __builtin_cpu_supports("avx512vl") != 0);
-    return has;
-}
 
 // The positions of a round's sixteen pixels, lane k holding that of pixel k, in 16 bits: what a
 // lane needs is its source pixel's index modulo 64, and the positions' low 16 bits give that.
@@ -178,6 +166,4 @@ stepped_lanes_avx512(const Op& op, std::uint16_t* __restrict destination,
 
 } // namespace row_loops
 
-#else
-#define HAS_STEPPED_LANES_X86 0
 #endif

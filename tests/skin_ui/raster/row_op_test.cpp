@@ -274,7 +274,7 @@ TEST_P(RowOpRules, SteppedRowsAtEveryStepPhaseAndLength) {
     }
 }
 
-#if HAS_STEPPED_LANES_X86
+#if HAS_X86_VECTOR_FORMS
 // The processor runs one vector form of the stepped loop; each one it can run is tried here by
 // itself. What a form does must match the rule, and it must leave the pixels it does not do.
 TEST(SteppedLanes, EveryVectorFormThisProcessorRunsPicksTheRightPixels) {
