@@ -1,6 +1,8 @@
 #include "tests/support/scratch_device.h"
 
 #include "ce/device/device_root.h"
+#include "platform/log.h"
+#include "platform/registry.h"
 
 #include <mqueue.h>
 
@@ -8,6 +10,11 @@
 #include <stdexcept>
 
 namespace test {
+namespace {
+
+constexpr const char* log_key = "HKEY_CURRENT_USER\\Software\\TALO";
+
+} // namespace
 
 ScratchDevice::ScratchDevice() {
     if (const char* previous = std::getenv("CE_ROOT")) {
@@ -26,6 +33,12 @@ ScratchDevice::ScratchDevice() {
 }
 
 ScratchDevice::~ScratchDevice() {
+    // The log is process-wide: one left on would keep writing into this root's \Temp, and the
+    // next test's device would see its open file and its switch. Switched off here, it closes.
+    if (is_log_enabled()) {
+        reg_set_dword(log_key, u"Log", 0);
+        get_log();
+    }
     std::error_code error;
     if (auto runtime = ce::runtime_dir()) {
         // A queue outlives a reader that was killed; each queue's lock file names it, and the
