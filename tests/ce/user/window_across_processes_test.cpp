@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -141,9 +142,13 @@ TEST_F(WindowAcrossProcessesTest, AnotherProgramFindsTheWindowAndMessagesIt) {
                                 {"post", number(window), "5", "-6"});
     EXPECT_EQ(pump_until_line(poster), "posted 1 error 0");
     MSG message;
-    for (int i = 0; i < 100 && received.size() < 2; ++i) {
+    // The posted message may still be on its way: wait for it, however loaded the machine.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (received.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&message);
+        } else {
+            std::this_thread::sleep_for(1ms);
         }
     }
     ASSERT_EQ(received.size(), 2u);
