@@ -1,9 +1,8 @@
 #include "ce/files/share_mode.h"
 
+#include "ce/device/file_lock.h"
 #include "ce/device/region_lock.h"
 #include "ce/files/file_handle.h"
-
-#include <sys/file.h>
 
 #include <cerrno>
 #include <limits>
@@ -18,22 +17,6 @@ constexpr off_t writes_mark = mark_base + 1;
 constexpr off_t denies_read_mark = mark_base + 2;
 constexpr off_t denies_write_mark = mark_base + 3;
 
-// Holds the file's flock while the marks are checked and set.
-class FlockGuard {
-public:
-    explicit FlockGuard(int fd)
-        : fd_(fd) {
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FlockGuard() { ::flock(fd_, LOCK_UN); }
-    FlockGuard(const FlockGuard&) = delete;
-    FlockGuard& operator=(const FlockGuard&) = delete;
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 bool claim_share_mode(int fd, bool reads, bool writes, DWORD share_mode) {
@@ -42,7 +25,7 @@ bool claim_share_mode(int fd, bool reads, bool writes, DWORD share_mode) {
     }
     const bool denies_read = (share_mode & FILE_SHARE_READ) == 0;
     const bool denies_write = (share_mode & FILE_SHARE_WRITE) == 0;
-    const FlockGuard guard(fd);
+    const FileLock guard(fd, LOCK_EX); // while the marks are checked and set
     if ((reads && region_locked_elsewhere(fd, denies_read_mark)) ||
         (writes && region_locked_elsewhere(fd, denies_write_mark)) ||
         (denies_read && region_locked_elsewhere(fd, reads_mark)) ||
