@@ -367,18 +367,25 @@ TEST(RegistryProcesses, ARegistryTheUserMayOnlyReadIsRead) {
         ASSERT_EQ(
             run(test::test_program("registry_client"), {"set-dword", "Software\\TALO", "Log", "6"}),
             0);
+        // Root may write anything: as root, the reader is the user nobody, who owns the file
+        // and, where the folder is writable, the folder.
+        const bool root = ::geteuid() == 0;
+        const uid_t reader = root ? 65534 : ::geteuid();
         const auto file = device.host("registry.db");
-        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+        const auto folder = device.root();
+        ASSERT_EQ(::chown(file.c_str(), reader, reader), 0);
         ASSERT_EQ(::chmod(file.c_str(), c.file_mode), 0);
-        ASSERT_EQ(::chmod(device.root().c_str(), 0755), 0);
-        if (c.folder_writable) {
-            ASSERT_EQ(::chown(device.root().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.folder_writable ? reader : ::geteuid(), -1), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folder_writable || root ? 0755 : 0555), 0);
+        std::vector<std::string> words = {"get-dword", "Software\\TALO", "Log"};
+        if (root) {
+            words.insert(words.begin(), "as-nobody");
         }
-        test::SpawnedProcess reader(test::test_program("registry_client"),
-                                    {"as-nobody", "get-dword", "Software\\TALO", "Log"});
-        EXPECT_EQ(reader.read_line(60s), "6");
-        EXPECT_EQ(reader.wait(60s), 0);
-        ASSERT_EQ(::chown(device.root().c_str(), 0, 0), 0);
+        test::SpawnedProcess client(test::test_program("registry_client"), words);
+        EXPECT_EQ(client.read_line(60s), "6");
+        EXPECT_EQ(client.wait(60s), 0);
+        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), -1), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
     }
 }
 
