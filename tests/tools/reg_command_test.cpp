@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +154,21 @@ TEST(RegCommand, AnUnusableRegistryIsToldApartFromAMissingValue) {
         << "this is not a database, just some text";
     EXPECT_EQ(reg({"get", talo, "Log"}).exit_code, 3);
     EXPECT_EQ(reg({"set", talo, "Log", "--dword", "1"}).exit_code, 3);
+}
+
+TEST(RegCommand, ARegistryLockedByAnotherProgramIsToldApartToo) {
+    test::ScratchDevice device;
+    ASSERT_EQ(reg({"set", talo, "Log", "--dword", "1"}).exit_code, 0);
+    // A hand edit that keeps the file to itself until it is done.
+    sqlite3* edit = nullptr;
+    ASSERT_EQ(sqlite3_open(device.host("registry.db").c_str(), &edit), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(edit, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(reg({"get", talo, "Log"}).exit_code, 3);
+    sqlite3_exec(edit, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(edit);
+    EXPECT_EQ(reg({"get", talo, "Log"}).line, "1");
 }
 
 } // namespace
