@@ -1,6 +1,7 @@
 #include "tests/support/scratch_device.h"
 
 #include "ce/device/device_root.h"
+#include "ce/kernel/msg_queue.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 
@@ -33,12 +34,6 @@ ScratchDevice::ScratchDevice() {
 }
 
 ScratchDevice::~ScratchDevice() {
-    // The log is process-wide: one left on would keep writing into this root's \Temp, and the
-    // next test's device would see its open file and its switch. Switched off here, it closes.
-    if (is_log_enabled()) {
-        reg_set_dword(log_key, u"Log", 0);
-        get_log();
-    }
     std::error_code error;
     if (auto runtime = ce::runtime_dir()) {
         // A queue outlives a reader that was killed; each queue's lock file names it, and the
@@ -53,6 +48,12 @@ ScratchDevice::~ScratchDevice() {
             }
         }
         std::filesystem::remove_all(*runtime, error);
+    }
+    // The log is process-wide: one left on would keep writing into this root's \Temp, and the
+    // next test's device would see its open file and its switch. Switched off here, it closes.
+    if (is_log_enabled()) {
+        reg_set_dword(log_key, u"Log", 0);
+        get_log();
     }
     if (previous_root_) {
         ::setenv("CE_ROOT", previous_root_->c_str(), 1);

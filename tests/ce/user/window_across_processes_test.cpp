@@ -141,9 +141,9 @@ TEST_F(WindowAcrossProcessesTest, AnotherProgramFindsTheWindowAndMessagesIt) {
     test::SpawnedProcess poster(test::test_program("window_sender"),
                                 {"post", number(window), "5", "-6"});
     EXPECT_EQ(pump_until_line(poster), "posted 1 error 0");
+    // The post reaches the queue through the window's socket, after the poster has said so.
     MSG message;
-    // The posted message may still be on its way: wait for it, however loaded the machine.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (received.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&message);
