@@ -1,9 +1,9 @@
 #include "tests/support/scratch_device.h"
 
-#include "ce/device/device_root.h"
-#include "ce/kernel/msg_queue.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+
+#include "ce/device/device_root.h"
 
 #include <mqueue.h>
 
