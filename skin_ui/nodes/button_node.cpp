@@ -75,6 +75,15 @@ void ButtonNode::on_enabled_changed(bool enabled) {
     update_state();
 }
 
+void ButtonNode::on_visibility_changed(bool visible) {
+    Node::on_visibility_changed(visible);
+    if (!visible && pointer_pressed_) {
+        PointerEvent lost;
+        lost.no_position = true;
+        pointer_button(lost);
+    }
+}
+
 bool ButtonNode::pointer_button(const PointerEvent& event) {
     const bool was = pressed();
     pointer_pressed_ = event.pressed;

@@ -20,6 +20,8 @@ public:
 
     void load(Properties& properties, const SkinElement& element) override;
     void on_enabled_changed(bool enabled) override;
+    // Hidden while the pen holds it, the button has lost the pen: the press ends cancelled.
+    void on_visibility_changed(bool visible) override;
     void pointer_move(const PointerEvent& event) override;
     // Always taken.
     bool pointer_button(const PointerEvent& event) override;

@@ -142,6 +142,19 @@ TEST_F(ButtonNodeTest, ALostCaptureNeverClicks) {
     EXPECT_EQ(form.capture(), nullptr);
 }
 
+TEST_F(ButtonNodeTest, AButtonHiddenUnderThePenNeverClicks) {
+    form.pointer_button(pen(12, 11, true));
+    button->set_visible(false);
+    EXPECT_FALSE(button->pressed());
+    button->set_visible(true);
+    // The form still sends the release to the button it gave the pen.
+    form.pointer_button(pen(12, 11, false));
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"drag", "press", "press"}));
+    ASSERT_EQ(heard.presses.size(), 2u);
+    EXPECT_TRUE(heard.presses[1].cancelled);
+    expect_button_colour(red);
+}
+
 TEST_F(ButtonNodeTest, TheBoundKeyPressesAndClicksAtTheCentre) {
     EXPECT_FALSE(form.key(key(KeyCode::Space, true)));
     EXPECT_TRUE(form.key(key(KeyCode::Enter, true)));
