@@ -1,8 +1,7 @@
 #include "skin_ui/nodes/button_node.h"
 
+#include "platform/wide_text.h"
 #include "skin_ui/skin/properties.h"
-
-#include <span>
 
 namespace {
 
@@ -12,10 +11,7 @@ KeyCode key_named(std::u16string_view text) {
         if (entry.name == nullptr) {
             break;
         }
-        const std::string_view name(entry.name);
-        if (name.size() == text.size() &&
-            std::equal(name.begin(), name.end(), text.begin(),
-                       [](char a, char16_t b) { return static_cast<unsigned char>(a) == b; })) {
+        if (widened(entry.name) == text) {
             return entry.code;
         }
     }

@@ -27,6 +27,11 @@ MultiNode::MultiNode()
 
 void MultiNode::insert_child(std::unique_ptr<Node> child, std::size_t index,
                              const ChildOrigin* origin) {
+    // Reloading through a template deletes the children without removing them one by one.
+    if (child_count() == 0) {
+        states_.clear();
+        current_ = 0;
+    }
     if (!states_.empty()) {
         child->set_visible(false);
     }
@@ -70,11 +75,6 @@ void MultiNode::show_current(std::size_t skipped) {
 }
 
 void MultiNode::load(Properties& properties, const SkinElement& element) {
-    // Reloading through a template deletes the children without removing them one by one.
-    if (child_count() == 0) {
-        states_.clear();
-        current_ = 0;
-    }
     Node::load(properties, element);
     text_ = properties.translate(properties.get_string(element, u"text", std::u16string()));
     default_delay_ =
@@ -125,6 +125,9 @@ void MultiNode::advance_state(bool by_user) {
 }
 
 bool MultiNode::ChildListener::on_click(Node& button, const ButtonClick& click) {
+    if (owner_.states_.empty()) {
+        return false; // a button that has left the multinode
+    }
     const State& shown = owner_.states_[static_cast<std::size_t>(owner_.current_)];
     if (shown.button != &button) {
         return false;

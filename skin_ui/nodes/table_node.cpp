@@ -61,6 +61,10 @@ void share_evenly(std::vector<Cell>& cells, int amount) {
 
 void TableNode::insert_child(std::unique_ptr<Node> child, std::size_t index,
                              const ChildOrigin* origin) {
+    // Reloading through a template deletes the children without removing them one by one.
+    if (child_count() == 0) {
+        ratios_.clear();
+    }
     const int ratio =
         origin != nullptr ? origin->properties.get_int(origin->element, u"table_ratio", 0) : 0;
     ratios_.insert(ratios_.begin() + static_cast<std::ptrdiff_t>(index), ratio);

@@ -121,6 +121,16 @@ TEST_F(MultiNodeTest, RemovingAStateKeepsOneShownByThePositionsLeft) {
     EXPECT_EQ(multi->current(), 0);
 }
 
+TEST_F(MultiNodeTest, ReloadingFromATemplateStartsTheStatesAfresh) {
+    load(u"Colours");
+    multi->set_state(2, false);
+    // The template's one child (a node holding a multinode) becomes the only state.
+    ASSERT_TRUE(multi->load_named(properties, u"Movie"));
+    EXPECT_EQ(multi->state_count(), 1);
+    EXPECT_EQ(multi->current(), 0);
+    EXPECT_EQ(visibility(), (std::vector<bool>{true}));
+}
+
 TEST_F(MultiNodeTest, AMovieShowsEachStateForItsDelayOneStepPerTick) {
     load(u"Movie");
     EXPECT_TRUE(multi->movie());
