@@ -24,6 +24,27 @@ int along(Point point, bool horizontal) {
     return horizontal ? point.x : point.y;
 }
 
+// The children whose own visible flag is set, as the table's axis sees them.
+std::vector<Cell> visible_cells(const TableNode& table, bool horizontal) {
+    std::vector<Cell> cells;
+    cells.reserve(table.child_count());
+    for (std::size_t i = 0; i < table.child_count(); ++i) {
+        Node& node = table.child(i);
+        if (!node.visible()) {
+            continue;
+        }
+        const SizePair wanted = horizontal ? node.preferred_width() : node.preferred_height();
+        cells.push_back(
+            Cell{&node,
+                 horizontal ? node.anchor_x() : node.anchor_y(),
+                 {along(node.border_min(), horizontal), along(node.border_max(), horizontal)},
+                 wanted.preferred,
+                 wanted.minimum,
+                 table.ratio(i)});
+    }
+    return cells;
+}
+
 // Spreads `amount` evenly over the cells still short of their preferred size, pass after pass,
 // handing what a cell cannot take on to the others.
 void share_evenly(std::vector<Cell>& cells, int amount) {
@@ -85,17 +106,9 @@ void TableNode::measure_axis(SizePair& pair, Axis axis) {
     pair.preferred = std::max(pair.preferred, along(design_size(), horizontal));
     int required = 0;
     int give = 0;
-    for (std::size_t i = 0; i < child_count(); ++i) {
-        Node& node = child(i);
-        if (!node.visible()) {
-            continue;
-        }
-        const SizePair wanted = horizontal ? node.preferred_width() : node.preferred_height();
-        const Anchor anchor = horizontal ? node.anchor_x() : node.anchor_y();
-        const AnchorBorders borders{along(node.border_min(), horizontal),
-                                    along(node.border_max(), horizontal)};
-        required += required_parent_size(anchor, borders, wanted.preferred);
-        give += wanted.preferred - wanted.minimum;
+    for (const Cell& cell : visible_cells(*this, horizontal)) {
+        required += required_parent_size(cell.anchor, cell.borders, cell.preferred);
+        give += cell.preferred - cell.minimum;
     }
     pair.preferred = std::max(pair.preferred, required);
     pair.minimum = std::max(pair.minimum, required - give);
@@ -103,30 +116,17 @@ void TableNode::measure_axis(SizePair& pair, Axis axis) {
 
 void TableNode::layout_axis(Axis axis) {
     const bool horizontal = axis == Axis::horizontal;
-    std::vector<Cell> cells;
-    cells.reserve(child_count());
+    std::vector<Cell> cells = visible_cells(*this, horizontal);
     int available = horizontal ? width() : height();
     int preferred_sum = 0;
     int minimum_sum = 0;
     int ratio_sum = 0;
-    for (std::size_t i = 0; i < child_count(); ++i) {
-        Node& node = child(i);
-        if (!node.visible()) {
-            continue;
-        }
-        const SizePair wanted = horizontal ? node.preferred_width() : node.preferred_height();
-        Cell cell{&node,
-                  horizontal ? node.anchor_x() : node.anchor_y(),
-                  {along(node.border_min(), horizontal), along(node.border_max(), horizontal)},
-                  wanted.preferred,
-                  wanted.minimum,
-                  ratios_[i]};
+    for (const Cell& cell : cells) {
         available -= cell.border_sum();
         preferred_sum += cell.preferred;
         minimum_sum += cell.minimum;
         // Only shares above 0 count, so that a negative one can never empty the divisor.
         ratio_sum += std::max(cell.ratio, 0);
-        cells.push_back(cell);
     }
 
     const int start = horizontal ? x() : y();

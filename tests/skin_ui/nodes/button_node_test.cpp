@@ -7,6 +7,7 @@ namespace {
 
 using test::HeardListener;
 using test::inside;
+using test::pen;
 using test::SkinElementSource;
 using test::SkinFileBuilder;
 
@@ -14,15 +15,6 @@ constexpr std::uint16_t red = 0xF800;
 constexpr std::uint16_t green = 0x07E0;
 constexpr std::uint16_t blue = 0x001F;
 constexpr std::uint16_t ground = 0x1111;
-
-PointerEvent pen(int x, int y, bool pressed, bool no_position = false) {
-    PointerEvent event;
-    event.x = x;
-    event.y = y;
-    event.pressed = pressed;
-    event.no_position = no_position;
-    return event;
-}
 
 KeyEvent key(KeyCode code, bool down, bool first_press = true) {
     return KeyEvent{code, down, first_press};

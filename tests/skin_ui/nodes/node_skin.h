@@ -18,12 +18,12 @@
 #include "skin_ui/skin/properties.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
+#include "tests/support/skin_string_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,27 +71,6 @@ public:
         pair.minimum = std::max(pair.minimum, min_size.y);
     }
     Point min_size;
-};
-
-// Strings of the skin's pool by their text, written in the order of first use.
-class StringPool {
-public:
-    std::uint16_t operator()(const std::u16string& text) {
-        const auto [it, added] = indexes_.emplace(text, static_cast<std::uint16_t>(order_.size()));
-        if (added) {
-            order_.push_back(text);
-        }
-        return it->second;
-    }
-    void add_to(SkinFileBuilder& builder) const {
-        for (const std::u16string& text : order_) {
-            builder.string(text);
-        }
-    }
-
-private:
-    std::map<std::u16string, std::uint16_t> indexes_;
-    std::vector<std::u16string> order_;
 };
 
 // What a listener heard, in order.
@@ -218,6 +197,15 @@ void expect_pixels(const ce::Surface& surface, Expected expected) {
             }
         }
     }
+}
+
+inline PointerEvent pen(int x, int y, bool pressed, bool no_position = false) {
+    PointerEvent event;
+    event.x = x;
+    event.y = y;
+    event.pressed = pressed;
+    event.no_position = no_position;
+    return event;
 }
 
 inline bool inside(int x, int y, int left, int top, int width, int height) {
