@@ -5,16 +5,15 @@
 
 namespace {
 
+using test::blue;
+using test::green;
+using test::ground;
 using test::HeardListener;
 using test::inside;
 using test::pen;
+using test::red;
 using test::SkinElementSource;
 using test::SkinFileBuilder;
-
-constexpr std::uint16_t red = 0xF800;
-constexpr std::uint16_t green = 0x07E0;
-constexpr std::uint16_t blue = 0x001F;
-constexpr std::uint16_t ground = 0x1111;
 
 KeyEvent key(KeyCode code, bool down, bool first_press = true) {
     return KeyEvent{code, down, first_press};

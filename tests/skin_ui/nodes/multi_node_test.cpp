@@ -5,14 +5,13 @@
 
 namespace {
 
+using test::blue;
+using test::green;
 using test::HeardListener;
 using test::pen;
+using test::red;
 using test::SkinElementSource;
 using test::SkinFileBuilder;
-
-constexpr std::uint16_t red = 0xF800;
-constexpr std::uint16_t green = 0x07E0;
-constexpr std::uint16_t blue = 0x001F;
 
 // Multinodes filling a 30 x 10 form: "Colours" has three swatch states, "Movie" two states of
 // delays -1 and 0.5 with "delay" "2", "Steps" two button states, "Shared" buttons under a

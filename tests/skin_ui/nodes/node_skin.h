@@ -30,6 +30,12 @@
 
 namespace test {
 
+// Pixels the tests paint with.
+constexpr std::uint16_t red = 0xF800;
+constexpr std::uint16_t green = 0x07E0;
+constexpr std::uint16_t blue = 0x001F;
+constexpr std::uint16_t ground = 0x1111;
+
 class SwatchNode : public Node {
 public:
     void load(Properties& properties, const SkinElement& element) override {

@@ -2,11 +2,11 @@
 
 namespace {
 
+using test::ground;
 using test::inside;
 using test::SkinElementSource;
 using test::SkinFileBuilder;
 
-constexpr std::uint16_t ground = 0x1111;
 constexpr std::uint16_t bar = 0xFFE0;
 constexpr std::uint16_t mark = 0x001F;
 
