@@ -111,8 +111,8 @@ bool ButtonNode::key(const KeyEvent& event) {
     }
     const bool was = pressed();
     key_pressed_ = event.down;
-    const Point centre{x() + static_cast<int>(width() * 0.5),
-                       y() + static_cast<int>(height() * 0.5)};
+    const Point centre{static_cast<int>(x() + width() * 0.5),
+                       static_cast<int>(y() + height() * 0.5)};
     change_state(was, false, centre);
     return true;
 }
