@@ -12,6 +12,11 @@
 #include "skin_ui/app/game_base.h"
 #include "skin_ui/app/stack_form.h"
 #include "skin_ui/node/node_registry.h"
+#include "skin_ui/nodes/button_node.h"
+#include "skin_ui/nodes/htable_node.h"
+#include "skin_ui/nodes/multi_node.h"
+#include "skin_ui/nodes/progress_node.h"
+#include "skin_ui/nodes/vtable_node.h"
 #include "skin_ui/raster/copy_row_op.h"
 #include "skin_ui/raster/dim_op.h"
 #include "skin_ui/raster/raster.h"
@@ -68,6 +73,11 @@ Application::Application(const std::u16string& name)
     game_ = std::make_unique<GameBase>(name_);
     // The built-in node types; the others join this list as they are built.
     register_node_type(u"node", &make_node<Node>);
+    register_node_type(u"htable", &make_node<HTableNode>);
+    register_node_type(u"vtable", &make_node<VTableNode>);
+    register_node_type(u"button", &make_node<ButtonNode>);
+    register_node_type(u"multinode", &make_node<MultiNode>);
+    register_node_type(u"progress", &make_node<ProgressNode>);
     default_font_ = make_font(FontDescription(u"Tahoma", 10, 1));
     frame_history_.clear();
     repaint_ = true;
@@ -78,6 +88,11 @@ Application::Application(const std::u16string& name)
 
 Application::~Application() {
     get_log() << u"Application::~Application()\n";
+    unregister_node_type(u"progress");
+    unregister_node_type(u"multinode");
+    unregister_node_type(u"button");
+    unregister_node_type(u"vtable");
+    unregister_node_type(u"htable");
     unregister_node_type(u"node");
     frame_history_.clear();
     default_font_ = FontRef();
