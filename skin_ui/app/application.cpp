@@ -12,6 +12,7 @@
 #include "skin_ui/app/game_base.h"
 #include "skin_ui/app/stack_form.h"
 #include "skin_ui/node/node_registry.h"
+#include "skin_ui/nodes/vlist_node.h"
 #include "skin_ui/raster/copy_row_op.h"
 #include "skin_ui/raster/dim_op.h"
 #include "skin_ui/raster/raster.h"
@@ -68,6 +69,7 @@ Application::Application(const std::u16string& name)
     game_ = std::make_unique<GameBase>(name_);
     // The built-in node types; the others join this list as they are built.
     register_node_type(u"node", &make_node<Node>);
+    register_node_type(u"vlist", &make_node<VListNode>);
     default_font_ = make_font(FontDescription(u"Tahoma", 10, 1));
     frame_history_.clear();
     repaint_ = true;
@@ -78,6 +80,7 @@ Application::Application(const std::u16string& name)
 
 Application::~Application() {
     get_log() << u"Application::~Application()\n";
+    unregister_node_type(u"vlist");
     unregister_node_type(u"node");
     frame_history_.clear();
     default_font_ = FontRef();
