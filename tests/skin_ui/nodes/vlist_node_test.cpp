@@ -30,6 +30,7 @@ using test::SkinFileBuilder;
 constexpr std::uint16_t background = 0x1234;
 constexpr std::uint16_t pressed_colour = 0xF800;
 constexpr std::uint16_t tap_colour = 0x07E0;
+constexpr std::uint16_t highlight_colour = 0x0842;
 constexpr int row_height = 20;
 
 // The colour a row of the item shows when not pressed.
@@ -171,6 +172,15 @@ protected:
             u"FormGrow",
             SkinElementSource().child(
                 typed(u"vlist", u"list").string(u"anchor_y", s(u"MIN_SIDE")).integer(u"grow", 1)));
+        test::SkinPictureEntry whole;
+        whole.stretch_end_x = whole.source_end_x = 4;
+        whole.stretch_end_y = whole.source_end_y = 4;
+        builder.picture(u"highlight");
+        test::write_bmp(device.host("Program Files/Hearthpane/skins/bin/highlight.bmp"), 4, 4,
+                        highlight_colour);
+        builder.element(
+            u"FormHighlight",
+            SkinElementSource().child(typed(u"vlist", u"list").picture(u"highlight", whole)));
         builder.element(u"Row", SkinElementSource()
                                     .point(u"design_size", 0, row_height)
                                     .child(swatch(u"#vlist_normal", 0))
@@ -538,6 +548,21 @@ TEST_F(VList, KeysMoveACursorOverTheSelectableRows) {
     EXPECT_FALSE(list.key({KeyCode::Down, true, true})); // not while a row is pressed
     form->pointer_button(release(50, 5, 10));
     EXPECT_EQ(list.cursor(), -1);
+}
+
+TEST_F(VList, TheHighlightCoversTheCursorRow) {
+    VListNode& list = open(u"FormHighlight", 100);
+    frame();
+    list.key({KeyCode::Down, true, true});
+    list.key({KeyCode::Down, true, true});
+    ASSERT_EQ(list.cursor(), 1);
+    const ce::Surface& shown = frame();
+    for (int y = 0; y < 400; ++y) {
+        for (int x : {0, 50, 99}) {
+            const std::uint16_t expected = y / 20 == 1 ? highlight_colour : item_colour(y / 20);
+            ASSERT_EQ(pixel(shown, x, y), expected) << "at " << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(VList, RowsGrowAtTheirPace) {
