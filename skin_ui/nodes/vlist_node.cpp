@@ -203,58 +203,70 @@ double VListNode::above() const {
     return scroll_ - scroll_border_min_;
 }
 
+int VListNode::take_height(ListItem& row) {
+    row.cached_height = row.height();
+    const int extent = truncated(row.cached_height);
+    rows_height_ += extent;
+    settled_height_ += extent;
+    return extent;
+}
+
+int VListNode::make_row_above() {
+    std::unique_ptr<ListItem> row = create_row(first_);
+    if (!row) {
+        remove_item(first_);
+        return -1;
+    }
+    ListItem& made = *rows_.emplace_front(std::move(row));
+    fill_row(made, first_, true);
+    const int extent = take_height(made);
+    scroll_ -= extent;
+    --first_;
+    return extent;
+}
+
+void VListNode::make_row_below() {
+    std::unique_ptr<ListItem> row = create_row(end_);
+    if (!row) {
+        --count_;
+        return;
+    }
+    ListItem& made = *rows_.emplace_back(std::move(row));
+    fill_row(made, end_, true);
+    take_height(made);
+    ++end_;
+}
+
+void VListNode::drop_row(ListItem& row) {
+    if (&row == pressed_row_) {
+        release_pressed_row();
+    }
+    rows_height_ -= truncated(row.cached_height);
+    settled_height_ -= truncated(row.cached_height);
+}
+
 void VListNode::synchronise() {
     const int h = view_height();
-    // A row made here takes its whole height at once.
-    const auto take = [this](ListItem& row) {
-        row.cached_height = row.height();
-        const int extent = truncated(row.cached_height);
-        rows_height_ += extent;
-        settled_height_ += extent;
-        return extent;
-    };
-    const auto drop = [this](std::unique_ptr<ListItem>& row) {
-        if (row.get() == pressed_row_) {
-            release_pressed_row();
-        }
-        rows_height_ -= truncated(row->cached_height);
-        settled_height_ -= truncated(row->cached_height);
-    };
-
     while (first_ != -1 && scroll_ > 0) {
-        std::unique_ptr<ListItem> row = create_row(first_);
-        if (!row) {
-            remove_item(first_);
-            continue;
-        }
-        ListItem& made = *rows_.emplace_front(std::move(row));
-        fill_row(made, first_, true);
-        scroll_ -= take(made);
-        --first_;
+        make_row_above();
     }
     while (!rows_.empty() && rows_.front()->cached_height < -scroll_) {
-        drop(rows_.front());
-        scroll_ += rows_.front()->cached_height;
-        if (rows_.front()->index != -1) {
-            first_ = rows_.front()->index;
+        ListItem& row = *rows_.front();
+        drop_row(row);
+        scroll_ += row.cached_height;
+        if (row.index != -1) {
+            first_ = row.index;
         }
         rows_.pop_front();
     }
     while (end_ != count_ && rows_height_ + scroll_ < h) {
-        std::unique_ptr<ListItem> row = create_row(end_);
-        if (!row) {
-            --count_;
-            continue;
-        }
-        ListItem& made = *rows_.emplace_back(std::move(row));
-        fill_row(made, end_, true);
-        take(made);
-        ++end_;
+        make_row_below();
     }
     while (!rows_.empty() && rows_height_ + scroll_ - rows_.back()->cached_height > h) {
-        drop(rows_.back());
-        if (rows_.back()->index != -1) {
-            end_ = rows_.back()->index;
+        ListItem& row = *rows_.back();
+        drop_row(row);
+        if (row.index != -1) {
+            end_ = row.index;
         }
         rows_.pop_back();
     }
@@ -267,19 +279,15 @@ void VListNode::synchronise() {
     if (gap > 0) {
         scroll_ = std::min<double>(scroll_border_min_, scroll_ + gap);
     }
+    // Rows put in front here push the content down, at most onto the bottom border.
     while (first_ != -1 && rows_height_ + scroll_ < bottom) {
-        std::unique_ptr<ListItem> row = create_row(first_);
-        if (!row) {
-            remove_item(first_);
-            continue;
-        }
         const double room = (h - rows_height_ - scroll_border_max_) - scroll_;
-        ListItem& made = *rows_.emplace_front(std::move(row));
-        fill_row(made, first_, true);
-        const int extent = take(made);
-        --first_;
-        if (extent > room) {
-            scroll_ += room - extent;
+        const int extent = make_row_above();
+        if (extent >= 0) {
+            scroll_ += extent;
+            if (extent > room) {
+                scroll_ += room - extent;
+            }
         }
     }
     sync_needed_ = false;
@@ -577,6 +585,20 @@ VListNode::Selectable VListNode::find_selectable(int target, bool forward) const
     return forward ? search(rows_.begin(), rows_.end()) : search(rows_.rbegin(), rows_.rend());
 }
 
+VListNode::Selectable VListNode::find_selectable_made(int target, bool forward) {
+    // The next row may lie just past the view's edge, where no row is made yet.
+    Selectable found = find_selectable(target, forward);
+    while (found.index == -1 && (forward ? end_ != count_ : first_ != -1)) {
+        if (forward) {
+            make_row_below();
+        } else {
+            make_row_above();
+        }
+        found = find_selectable(target, forward);
+    }
+    return found;
+}
+
 bool VListNode::key(const KeyEvent& event) {
     if (!event.down || pressed_row_ != nullptr) {
         return false;
@@ -591,7 +613,7 @@ bool VListNode::key(const KeyEvent& event) {
                 cursor_ = found.index;
             }
         } else if (cursor_ > 0) {
-            const Selectable found = find_selectable(cursor_ - 1, false);
+            const Selectable found = find_selectable_made(cursor_ - 1, false);
             if (found.index != -1) {
                 cursor_ = found.index;
             }
@@ -607,7 +629,7 @@ bool VListNode::key(const KeyEvent& event) {
                 cursor_ = found.index;
             }
         } else if (cursor_ < count_ - 1) {
-            const Selectable found = find_selectable(cursor_ + 1, true);
+            const Selectable found = find_selectable_made(cursor_ + 1, true);
             if (found.index != -1) {
                 cursor_ = found.index;
             }

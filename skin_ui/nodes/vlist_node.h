@@ -84,6 +84,15 @@ private:
     // scrolled out, and after a refresh or height change keeps the content's end at the bottom
     // border.
     void synchronise();
+    // The row of the item just above the live rows, put in front with the content kept in place
+    // (answers its extent), and the row of the item just below, appended. An item without a row
+    // is forgotten (-1).
+    int make_row_above();
+    void make_row_below();
+    // Counts a new row's height, taken whole, into both sums; answers it.
+    int take_height(ListItem& row);
+    // Takes a row that scrolled out off the sums, released first when pressed.
+    void drop_row(ListItem& row);
     // With grow, stops the content at its ends.
     void clamp_scroll();
     // The height the rows must fill: the screen's with grow (the list is as tall as its rows),
@@ -100,6 +109,8 @@ private:
     };
     void visible_range(int& first_visible, int& last_visible) const;
     Selectable find_selectable(int target, bool forward) const;
+    // The same, making rows past the view's edge until one is found or the items end.
+    Selectable find_selectable_made(int target, bool forward);
 
     int scroll_border_min_ = 0;
     int scroll_border_max_ = 0;

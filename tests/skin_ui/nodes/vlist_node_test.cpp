@@ -550,6 +550,26 @@ TEST_F(VList, KeysMoveACursorOverTheSelectableRows) {
     EXPECT_EQ(list.cursor(), -1);
 }
 
+// The cursor's next row may lie just past the view's edge, where no row was made yet.
+TEST_F(VList, TheCursorMovesOnPastRowsThatFitTheViewExactly) {
+    VListNode& list = open(u"Form", 100);
+    frame();
+    list.key({KeyCode::Up, true, true});
+    ASSERT_EQ(list.cursor(), 19);
+    list.key({KeyCode::Down, true, true});
+    EXPECT_EQ(list.cursor(), 20);
+    EXPECT_EQ(list.scroll(), -20.0);
+    expect_items(frame(), 1, 0, 100);
+
+    list.scroll_to(10);
+    frame();
+    list.key({KeyCode::Down, true, true});
+    ASSERT_EQ(list.cursor(), 10);
+    list.key({KeyCode::Up, true, true});
+    EXPECT_EQ(list.cursor(), 9);
+    expect_items(frame(), 9, 0, 100);
+}
+
 TEST_F(VList, TheHighlightCoversTheCursorRow) {
     VListNode& list = open(u"FormHighlight", 100);
     frame();
