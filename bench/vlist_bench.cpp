@@ -6,6 +6,7 @@
 // whenever the last one has stopped. Ratio = the 100,000-item frame / the 10-item frame; goal: at
 // most 1.2. Memory: the heap the list holds at its peak over 600 such frames, at 10 items and at
 // 100,000; goal: the larger count holds no more than the smaller one's peak and one row.
+#include "fill_node.h"
 #include "interleaved_runs.h"
 #include "ratio_reporter.h"
 #include "skin_ui/node/list_provider.h"
@@ -29,19 +30,6 @@ namespace {
 constexpr int width = 480;
 constexpr int height = 640;
 constexpr int row_height = 160;
-
-// A leaf that fills its rectangle, as a colour node does.
-class FillNode final : public Node {
-public:
-    explicit FillNode(std::uint16_t colour)
-        : colour_(colour) {}
-    void draw(const SurfaceView& target, Point offset) override {
-        target.fill(offset, size(), SolidFillOp(colour_));
-    }
-
-private:
-    std::uint16_t colour_;
-};
 
 // A row with a background and a mark on its left, as a menu row has.
 class BenchRow final : public ListItem {
