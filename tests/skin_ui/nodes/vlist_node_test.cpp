@@ -480,6 +480,53 @@ TEST_F(VList, PastItsTopTheContentFollowsLessAndSpringsBack) {
     expect_items(frame(), 0, 0, 100);
 }
 
+TEST_F(VList, APressOnAMovingListBrakesItAndPressesNoRow) {
+    VListNode& list = open(u"Form", 1000);
+    frame();
+    form->pointer_button(press(50, 380, 0));
+    for (int step = 1; step <= 5; ++step) {
+        form->pointer_move(move(50, 380 - 30 * step, 10 * step));
+    }
+    form->pointer_button(release(50, 230, 50));
+    list.tick(0.1);
+    const double speed = list.speed();
+    ASSERT_LT(speed, 0.0);
+
+    form->pointer_button(press(50, 100, 200));
+    EXPECT_EQ(list.pressed_row(), nullptr);
+    list.tick(0.01);
+    // Five times the friction while the pen holds the list.
+    EXPECT_DOUBLE_EQ(list.speed(), speed + (-speed * 2.0 + 9.0) * 5.0 * 0.01);
+    const ce::Surface& shown = frame();
+    for (int y = 0; y < 400; ++y) {
+        ASSERT_NE(pixel(shown, 75, y), pressed_colour) << "at y " << y;
+    }
+    // Let go where it was caught: no fling and no click.
+    form->pointer_button(release(50, 100, 260));
+    EXPECT_EQ(list.speed(), 0.0);
+    EXPECT_TRUE(provider.clicks.empty());
+}
+
+TEST_F(VList, PastItsEndTheContentSpringsBackToTheBottom) {
+    VListNode& list = open(u"Form", 30);
+    list.scroll_to(30);
+    expect_items(frame(), 10, 0, 30);
+    form->pointer_button(press(50, 300, 0));
+    for (int step = 1; step <= 20; ++step) {
+        form->pointer_move(move(50, 300 - 10 * step, 10 * step));
+    }
+    const double pulled = content_top(list);
+    EXPECT_LT(pulled, -200.0 - 100.0); // items 10 to 29 end more than 100 pixels above the bottom
+    form->pointer_button(release(50, 100, 210));
+    EXPECT_EQ(list.speed(), 0.0);
+    list.tick(0.1);
+    EXPECT_DOUBLE_EQ(content_top(list), pulled + 40.0);
+    for (int i = 0; i < 20; ++i) {
+        list.tick(0.1);
+    }
+    expect_items(frame(), 10, 0, 30);
+}
+
 TEST_F(VList, ScrollingToTheEndFillsUpwardToTheBottomBorder) {
     VListNode& list = open(u"FormBorders", 50);
     expect_items(frame(), 0, 10, 50);
