@@ -586,13 +586,16 @@ VListNode::Selectable VListNode::find_selectable(int target, bool forward) const
 }
 
 VListNode::Selectable VListNode::find_selectable_made(int target, bool forward) {
-    // The next row may lie just past the view's edge, where no row is made yet.
+    // The next row may lie just past the view's edge, where no row is made yet. Rows are made
+    // there up to one list height beyond the edge; the synchronisation drops them again.
     Selectable found = find_selectable(target, forward);
-    while (found.index == -1 && (forward ? end_ != count_ : first_ != -1)) {
-        if (forward) {
+    while (found.index == -1) {
+        if (forward && end_ != count_ && rows_height_ + scroll_ < 2.0 * height()) {
             make_row_below();
-        } else {
+        } else if (!forward && first_ != -1 && scroll_ > -height()) {
             make_row_above();
+        } else {
+            break;
         }
         found = find_selectable(target, forward);
     }

@@ -109,7 +109,7 @@ private:
     };
     void visible_range(int& first_visible, int& last_visible) const;
     Selectable find_selectable(int target, bool forward) const;
-    // The same, making rows past the view's edge until one is found or the items end.
+    // The same, making rows past the view's edge (up to a list height) until one is found.
     Selectable find_selectable_made(int target, bool forward);
 
     int scroll_border_min_ = 0;

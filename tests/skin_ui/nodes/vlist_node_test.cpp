@@ -615,6 +615,15 @@ TEST_F(VList, TheCursorMovesOnPastRowsThatFitTheViewExactly) {
     list.key({KeyCode::Up, true, true});
     EXPECT_EQ(list.cursor(), 9);
     expect_items(frame(), 9, 0, 100);
+
+    // Past rows the cursor cannot stop on, to the next one that it can.
+    provider.unselectable = {20, 21, 22, 23, 24};
+    VListNode& headed = open(u"Form", 100);
+    frame();
+    headed.key({KeyCode::Up, true, true});
+    headed.key({KeyCode::Down, true, true});
+    EXPECT_EQ(headed.cursor(), 25);
+    expect_items(frame(), 6, 0, 100);
 }
 
 TEST_F(VList, TheHighlightCoversTheCursorRow) {
