@@ -256,6 +256,16 @@ protected:
             ASSERT_EQ(pixel(surface, x, y), expected) << "at y " << y;
         }
     }
+    // A pen stroke of 150 pixels up in 50 ms (3000 pixels per second), let go or not.
+    void stroke_up(bool let_go) {
+        form->pointer_button(press(50, 380, 0));
+        for (int step = 1; step <= 5; ++step) {
+            form->pointer_move(move(50, 380 - 30 * step, 10 * step));
+        }
+        if (let_go) {
+            form->pointer_button(release(50, 230, 50));
+        }
+    }
     // Where item 0 would be: the content's top relative to the list's top.
     static double content_top(const VListNode& list) {
         const int top = list.rows().empty() ? 0 : list.rows().front()->index;
@@ -423,12 +433,8 @@ TEST_F(VList, ARowChildsHandlerMayDeleteTheList) {
 TEST_F(VList, AFlingIsClampedAndSlowedByFriction) {
     VListNode& list = open(u"Form", 1000);
     frame();
-    // 150 pixels up in 50 ms: 3000 pixels per second.
-    form->pointer_button(press(50, 380, 0));
-    for (int step = 1; step <= 5; ++step) {
-        form->pointer_move(move(50, 380 - 30 * step, 10 * step));
-    }
-    EXPECT_EQ(content_top(list), -150.0);
+    stroke_up(false);
+    EXPECT_EQ(content_top(list), -150.0); // the content followed the pen
     form->pointer_button(release(50, 230, 50));
     EXPECT_EQ(list.speed(), -2000.0);
 
@@ -483,11 +489,7 @@ TEST_F(VList, PastItsTopTheContentFollowsLessAndSpringsBack) {
 TEST_F(VList, APressOnAMovingListBrakesItAndPressesNoRow) {
     VListNode& list = open(u"Form", 1000);
     frame();
-    form->pointer_button(press(50, 380, 0));
-    for (int step = 1; step <= 5; ++step) {
-        form->pointer_move(move(50, 380 - 30 * step, 10 * step));
-    }
-    form->pointer_button(release(50, 230, 50));
+    stroke_up(true);
     list.tick(0.1);
     const double speed = list.speed();
     ASSERT_LT(speed, 0.0);
