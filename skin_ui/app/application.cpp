@@ -16,6 +16,7 @@
 #include "skin_ui/nodes/htable_node.h"
 #include "skin_ui/nodes/multi_node.h"
 #include "skin_ui/nodes/progress_node.h"
+#include "skin_ui/nodes/vlist_node.h"
 #include "skin_ui/nodes/vtable_node.h"
 #include "skin_ui/raster/copy_row_op.h"
 #include "skin_ui/raster/dim_op.h"
@@ -76,6 +77,7 @@ Application::Application(const std::u16string& name)
     register_node_type(u"htable", &make_node<HTableNode>);
     register_node_type(u"vtable", &make_node<VTableNode>);
     register_node_type(u"button", &make_node<ButtonNode>);
+    register_node_type(u"vlist", &make_node<VListNode>);
     register_node_type(u"multinode", &make_node<MultiNode>);
     register_node_type(u"progress", &make_node<ProgressNode>);
     default_font_ = make_font(FontDescription(u"Tahoma", 10, 1));
@@ -90,6 +92,7 @@ Application::~Application() {
     get_log() << u"Application::~Application()\n";
     unregister_node_type(u"progress");
     unregister_node_type(u"multinode");
+    unregister_node_type(u"vlist");
     unregister_node_type(u"button");
     unregister_node_type(u"vtable");
     unregister_node_type(u"htable");
