@@ -248,6 +248,28 @@ TEST_F(RichTextTest, TextNodesAreReusedAndTheSurplusDestroyed) {
     EXPECT_EQ(TextNode::live_count(), before + 2);
 }
 
+TEST_F(RichTextTest, InlineChildrenThatHideOrLeaveLeaveTheFlow) {
+    RichText& rich = load_rich({100, 20}, SkinElementSource()
+                                              .string(u"halign", skin.s(u"LEFT"))
+                                              .child(block(u"a", {10, 5}))
+                                              .child(block(u"b", {20, 5}))
+                                              .child(block(u"c", {30, 5})));
+    lay_out();
+    Node& b = rich.child(1);
+    Node& c = rich.child(2);
+    EXPECT_EQ(c.x(), 10 + 30);
+
+    b.set_visible(false);
+    lay_out();
+    EXPECT_EQ(c.x(), 10 + 10);
+
+    // A child taken out of the tree is no longer part of the content.
+    std::unique_ptr<Node> taken = rich.detach_child(&rich.child(0));
+    ASSERT_EQ(rich.segments().size(), 2u);
+    lay_out();
+    EXPECT_EQ(c.x(), 10);
+}
+
 TEST_F(RichTextTest, GrowMeasuresTheWholeContentOnOneLine) {
     RichText& grown =
         load_rich({5, 6}, SkinElementSource()
