@@ -31,14 +31,8 @@ class ImageNodeTest : public testing::Test {
 protected:
     // A form of the canvas's size holding the child at (2, 1) of the size.
     Node& load_child(SkinElementSource child, Point size) {
-        child.string(u"anchor_x", skin.s(u"MIN_SIDE"))
-            .string(u"anchor_y", skin.s(u"MIN_SIDE"))
-            .point(u"border_min", 2, 1)
-            .point(u"design_size", static_cast<std::int16_t>(size.x),
-                   static_cast<std::int16_t>(size.y));
-        EXPECT_TRUE(
-            skin.load(SkinFileBuilder().element(u"Form", SkinElementSource().child(child))));
-        form = skin.make(u"Form");
+        form = skin.form_with(std::move(child), {2, 1}, size);
+        EXPECT_NE(form, nullptr);
         test::lay_out(*form, canvas);
         return form->child(0);
     }
@@ -62,6 +56,21 @@ protected:
             }
         }
         return out;
+    }
+
+    // An image of a red 3 x 1 source with a mask picture and an alpha level, of the size.
+    ImageNode& load_masked(Point mask_size, std::uint16_t (*mask_pixel)(int x), int alpha,
+                           Point size) {
+        skin.write_bmp("red", 3, 1, [](int, int) { return red; });
+        skin.write_bmp("mask", mask_size.x, mask_size.y, [=](int x, int) { return mask_pixel(x); });
+        const std::uint8_t source = skin.picture(u"red");
+        const std::uint8_t mask = skin.picture(u"mask");
+        return static_cast<ImageNode&>(
+            load_child(skin.typed(u"image", u"i")
+                           .picture(u"src", whole(source, 3, 1))
+                           .picture(u"mask", whole(mask, mask_size.x, mask_size.y))
+                           .integer(u"alpha", alpha),
+                       size));
     }
 
     test::NodeSkin skin;
@@ -88,39 +97,28 @@ TEST_F(ImageNodeTest, ThePictureIsStretchedToTheNode) {
 }
 
 TEST_F(ImageNodeTest, AMaskOfTheSourcesSizeBlendsByItsBlueBitsAtEachSourcePixel) {
-    skin.write_bmp("red", 3, 1, [](int, int) { return red; });
     // Blue 0, 16 and 31; the other bits of the mask pixel do not count.
-    skin.write_bmp("mask", 3, 1, [](int x, int) {
-        return static_cast<std::uint16_t>(x == 0 ? 0xFFC0 : x == 1 ? 0x0010 : 0x001F);
-    });
-    const std::uint8_t source = skin.picture(u"red");
-    const std::uint8_t mask = skin.picture(u"mask");
-    auto& image = static_cast<ImageNode&>(load_child(skin.typed(u"image", u"i")
-                                                         .picture(u"src", whole(source, 3, 1))
-                                                         .picture(u"mask", whole(mask, 3, 1))
-                                                         .integer(u"alpha", 200),
-                                                     {6, 1}));
+    ImageNode& image = load_masked(
+        {3, 1},
+        [](int x) {
+            return static_cast<std::uint16_t>(x == 0 ? 0xFFC0 : x == 1 ? 0x0010 : 0x001F);
+        },
+        200, {6, 1});
     EXPECT_NE(dynamic_cast<const MaskRowOp*>(image.row_op()), nullptr);
     // Drawn twice across: the mask is read at the source column of every destination pixel.
     EXPECT_EQ(drawn(), black_with({6, 1}, {0, 0x7800, red, 0, 0x7800, red}));
 }
 
 TEST_F(ImageNodeTest, AMaskOfAnotherSizeIsIgnoredAndAlphaApplies) {
-    skin.write_bmp("red", 3, 1, [](int, int) { return red; });
-    skin.write_bmp("small", 2, 1, [](int, int) { return std::uint16_t{0x001F}; });
-    const std::uint8_t source = skin.picture(u"red");
-    const std::uint8_t mask = skin.picture(u"small");
-    auto& alpha = static_cast<ImageNode&>(load_child(skin.typed(u"image", u"i")
-                                                         .picture(u"src", whole(source, 3, 1))
-                                                         .picture(u"mask", whole(mask, 2, 1))
-                                                         .integer(u"alpha", 100),
-                                                     {3, 1}));
+    ImageNode& alpha = load_masked({2, 1}, [](int) { return std::uint16_t{0x001F}; }, 100, {3, 1});
     const auto* op = dynamic_cast<const AlphaRowOp*>(alpha.row_op());
     ASSERT_NE(op, nullptr);
     EXPECT_EQ(&op->shared(), &alpha_table_entry(1));
 
-    auto& plain = static_cast<ImageNode&>(
-        load_child(skin.typed(u"image", u"i").picture(u"mask", whole(mask, 2, 1)), {3, 1}));
+    // Without "alpha" the picture is copied. Pictures 0 and 1 are the source and the mask.
+    auto& plain = static_cast<ImageNode&>(load_child(
+        skin.typed(u"image", u"i").picture(u"src", whole(0, 3, 1)).picture(u"mask", whole(1, 2, 1)),
+        {3, 1}));
     EXPECT_EQ(plain.row_op(), nullptr);
 }
 

@@ -47,6 +47,11 @@ public:
     bool load(SkinFileBuilder builder);
     // A plain node filled from the named template.
     std::unique_ptr<Node> make(std::u16string_view name);
+    // Loads a skin whose template "Form" holds the one child, placed at `at` with the size
+    // (anchored at the minimum sides), and makes the form; null when it did not load.
+    std::unique_ptr<Node> form_with(SkinElementSource child, Point at, Point size);
+    // The element in the test font and white.
+    SkinElementSource& lettered(SkinElementSource& element);
 
     // Writes a 16-bit BMP of the skin's folder, each pixel given by its position.
     void write_bmp(const std::string& name, int width, int height,
@@ -62,6 +67,14 @@ private:
     std::map<std::u16string, std::int32_t> fonts_;
     std::vector<std::u16string> font_order_;
     std::vector<std::u16string> pictures_;
+};
+
+// Alignment keywords of a skin and the codes a node takes from them.
+struct AlignmentCase {
+    const char16_t* halign;
+    const char16_t* valign;
+    int horizontal;
+    int vertical;
 };
 
 // Lays the tree out from its root at (0, 0) with the size.
@@ -147,6 +160,22 @@ inline std::unique_ptr<Node> NodeSkin::make(std::u16string_view name) {
         return nullptr;
     }
     return node;
+}
+
+inline std::unique_ptr<Node> NodeSkin::form_with(SkinElementSource child, Point at, Point size) {
+    child.string(u"anchor_x", s(u"MIN_SIDE"))
+        .string(u"anchor_y", s(u"MIN_SIDE"))
+        .point(u"border_min", static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y))
+        .point(u"design_size", static_cast<std::int16_t>(size.x),
+               static_cast<std::int16_t>(size.y));
+    if (!load(SkinFileBuilder().element(u"Form", SkinElementSource().child(child)))) {
+        return nullptr;
+    }
+    return make(u"Form");
+}
+
+inline SkinElementSource& NodeSkin::lettered(SkinElementSource& element) {
+    return element.font(u"font", font(u"10 0 0 0 DejaVu Sans")).color(u"color", 255, 255, 255);
 }
 
 inline void NodeSkin::write_bmp(const std::string& name, int width, int height,

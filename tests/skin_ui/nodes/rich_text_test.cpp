@@ -23,17 +23,9 @@ class RichTextTest : public testing::Test {
 protected:
     // A form holding the rich text "r" at (10, 20) of the size, with the properties and children.
     RichText& load_rich(Point size, SkinElementSource rich) {
-        rich.string(u"type", skin.s(u"richtext"))
-            .string(u"id", skin.s(u"r"))
-            .string(u"anchor_x", skin.s(u"MIN_SIDE"))
-            .string(u"anchor_y", skin.s(u"MIN_SIDE"))
-            .point(u"border_min", 10, 20)
-            .point(u"design_size", static_cast<std::int16_t>(size.x),
-                   static_cast<std::int16_t>(size.y))
-            .font(u"font", skin.font(u"10 0 0 0 DejaVu Sans"))
-            .color(u"color", 255, 255, 255);
-        EXPECT_TRUE(skin.load(SkinFileBuilder().element(u"Form", SkinElementSource().child(rich))));
-        form = skin.make(u"Form");
+        rich.string(u"type", skin.s(u"richtext")).string(u"id", skin.s(u"r"));
+        form = skin.form_with(skin.lettered(rich), {10, 20}, size);
+        EXPECT_NE(form, nullptr);
         return static_cast<RichText&>(form->child(0));
     }
 
@@ -72,12 +64,7 @@ protected:
 };
 
 TEST_F(RichTextTest, LoadReadsItsPropertiesAndAFirstRun) {
-    struct Case {
-        const char16_t* halign;
-        const char16_t* valign;
-        int horizontal;
-        int vertical;
-    };
+    using Case = test::AlignmentCase;
     for (const Case c : {Case{u"LEFT", u"TOP", 0, 0}, Case{u"JUSTIFY", u"BOTTOM", 3, 2},
                          Case{u"left", u"CENTER", 1, 1}}) {
         RichText& rich = load_rich({50, 20}, SkinElementSource()
