@@ -217,6 +217,8 @@ TEST_F(RichTextTest, TextNodesAreReusedAndTheSurplusDestroyed) {
     const int before = TextNode::live_count();
     rich.add_text(u"a b c d", font(), Color{});
     lay_out();
+    // The nodes the layout made leave no layout due behind them.
+    EXPECT_FALSE(form->layout_dirty());
     ASSERT_EQ(rich.child_count(), 4u);
     EXPECT_EQ(TextNode::live_count(), before + 4);
 
