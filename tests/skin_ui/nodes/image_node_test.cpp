@@ -4,7 +4,7 @@
 #include "skin_ui/nodes/mask_row_op.h"
 #include "skin_ui/raster/alpha_row_op.h"
 #include "skin_ui/raster/render_surface.h"
-#include "tests/skin_ui/nodes/node_skin.h"
+#include "tests/skin_ui/nodes/text_skin.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ protected:
                        size));
     }
 
-    test::NodeSkin skin;
+    test::TextSkin skin;
     std::unique_ptr<Node> form;
 };
 

@@ -5,7 +5,7 @@
 #include "skin_ui/nodes/color_fill_node.h"
 #include "skin_ui/nodes/text_node.h"
 #include "skin_ui/raster/render_surface.h"
-#include "tests/skin_ui/nodes/node_skin.h"
+#include "tests/skin_ui/nodes/text_skin.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ protected:
     }
     FontRef font() { return skin.properties.fonts().front(); }
 
-    test::NodeSkin skin;
+    test::TextSkin skin;
     std::unique_ptr<Node> form;
 };
 

@@ -1,7 +1,7 @@
 #include "skin_ui/nodes/text_node.h"
 
 #include "skin_ui/raster/render_surface.h"
-#include "tests/skin_ui/nodes/node_skin.h"
+#include "tests/skin_ui/nodes/text_skin.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ protected:
         return node.font().text_extent(text, -1, nullptr).x;
     }
 
-    test::NodeSkin skin;
+    test::TextSkin skin;
     std::unique_ptr<Node> form;
 };
 

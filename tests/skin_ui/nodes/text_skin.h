@@ -28,12 +28,12 @@
 namespace test {
 
 constexpr char pinned_font_file[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* node_skin_folder = "Program Files/Hearthpane/skins/bin/";
+constexpr const char* text_skin_folder = "Program Files/Hearthpane/skins/bin/";
 
-class NodeSkin {
+class TextSkin {
 public:
-    NodeSkin();
-    ~NodeSkin();
+    TextSkin();
+    ~TextSkin();
 
     // The index of a string (or a font description) in the skin's pool, added on first use.
     std::uint16_t s(const std::u16string& text);
@@ -84,7 +84,7 @@ std::unique_ptr<RenderSurface> patterned(Point size);
 // The pixels of a view's surface, row by row.
 std::vector<std::uint16_t> pixels_of(const RenderSurface& surface);
 
-namespace node_skin_detail {
+namespace text_skin_detail {
 
 struct Registration {
     const char16_t* name;
@@ -97,21 +97,21 @@ inline const Registration registrations[] = {
     {u"clip", &make_node<ClipNode>},       {u"richtext", &make_node<RichText>},
 };
 
-} // namespace node_skin_detail
+} // namespace text_skin_detail
 
-inline NodeSkin::NodeSkin() {
-    for (const node_skin_detail::Registration& type : node_skin_detail::registrations) {
+inline TextSkin::TextSkin() {
+    for (const text_skin_detail::Registration& type : text_skin_detail::registrations) {
         register_node_type(type.name, type.factory);
     }
 }
 
-inline NodeSkin::~NodeSkin() {
-    for (const node_skin_detail::Registration& type : node_skin_detail::registrations) {
+inline TextSkin::~TextSkin() {
+    for (const text_skin_detail::Registration& type : text_skin_detail::registrations) {
         unregister_node_type(type.name);
     }
 }
 
-inline std::uint16_t NodeSkin::s(const std::u16string& text) {
+inline std::uint16_t TextSkin::s(const std::u16string& text) {
     const auto [it, added] = strings_.emplace(text, static_cast<std::uint16_t>(strings_.size()));
     if (added) {
         string_order_.push_back(text);
@@ -119,7 +119,7 @@ inline std::uint16_t NodeSkin::s(const std::u16string& text) {
     return it->second;
 }
 
-inline std::int32_t NodeSkin::font(const std::u16string& description) {
+inline std::int32_t TextSkin::font(const std::u16string& description) {
     const auto [it, added] = fonts_.emplace(description, static_cast<std::int32_t>(fonts_.size()));
     if (added) {
         font_order_.push_back(description);
@@ -127,16 +127,16 @@ inline std::int32_t NodeSkin::font(const std::u16string& description) {
     return it->second;
 }
 
-inline std::uint8_t NodeSkin::picture(const std::u16string& name) {
+inline std::uint8_t TextSkin::picture(const std::u16string& name) {
     pictures_.push_back(name);
     return static_cast<std::uint8_t>(pictures_.size() - 1);
 }
 
-inline SkinElementSource NodeSkin::typed(const std::u16string& type, const std::u16string& id) {
+inline SkinElementSource TextSkin::typed(const std::u16string& type, const std::u16string& id) {
     return SkinElementSource().string(u"type", s(type)).string(u"id", s(id));
 }
 
-inline bool NodeSkin::load(SkinFileBuilder builder) {
+inline bool TextSkin::load(SkinFileBuilder builder) {
     for (const std::u16string& text : string_order_) {
         builder.string(text);
     }
@@ -146,7 +146,7 @@ inline bool NodeSkin::load(SkinFileBuilder builder) {
     for (const std::u16string& name : pictures_) {
         builder.picture(name);
     }
-    builder.write(device.host(node_skin_folder) / "nodes.skin");
+    builder.write(device.host(text_skin_folder) / "nodes.skin");
     ScreenInfo screen;
     screen.width = 480;
     screen.height = 640;
@@ -154,7 +154,7 @@ inline bool NodeSkin::load(SkinFileBuilder builder) {
     return properties.load_skin(u"%app_path%/skins/bin/nodes.skin", screen);
 }
 
-inline std::unique_ptr<Node> NodeSkin::make(std::u16string_view name) {
+inline std::unique_ptr<Node> TextSkin::make(std::u16string_view name) {
     auto node = std::make_unique<Node>();
     if (!node->load_named(properties, name)) {
         return nullptr;
@@ -162,7 +162,7 @@ inline std::unique_ptr<Node> NodeSkin::make(std::u16string_view name) {
     return node;
 }
 
-inline std::unique_ptr<Node> NodeSkin::form_with(SkinElementSource child, Point at, Point size) {
+inline std::unique_ptr<Node> TextSkin::form_with(SkinElementSource child, Point at, Point size) {
     child.string(u"anchor_x", s(u"MIN_SIDE"))
         .string(u"anchor_y", s(u"MIN_SIDE"))
         .point(u"border_min", static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y))
@@ -174,11 +174,11 @@ inline std::unique_ptr<Node> NodeSkin::form_with(SkinElementSource child, Point 
     return make(u"Form");
 }
 
-inline SkinElementSource& NodeSkin::lettered(SkinElementSource& element) {
+inline SkinElementSource& TextSkin::lettered(SkinElementSource& element) {
     return element.font(u"font", font(u"10 0 0 0 DejaVu Sans")).color(u"color", 255, 255, 255);
 }
 
-inline void NodeSkin::write_bmp(const std::string& name, int width, int height,
+inline void TextSkin::write_bmp(const std::string& name, int width, int height,
                                 const std::function<std::uint16_t(int x, int y)>& pixel) const {
     const int row_length = ((16 * width + 31) / 32) * 4;
     std::vector<unsigned char> bytes(54 + static_cast<std::size_t>(row_length) * height, 0);
@@ -196,7 +196,7 @@ inline void NodeSkin::write_bmp(const std::string& name, int width, int height,
             put_u16(bytes, 54 + static_cast<std::size_t>(y) * row_length + 2 * x, pixel(x, y));
         }
     }
-    const std::filesystem::path path = device.host(node_skin_folder) / (name + ".bmp");
+    const std::filesystem::path path = device.host(text_skin_folder) / (name + ".bmp");
     std::filesystem::create_directories(path.parent_path());
     write_bytes(path, bytes);
 }
