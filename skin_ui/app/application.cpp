@@ -13,9 +13,14 @@
 #include "skin_ui/app/stack_form.h"
 #include "skin_ui/node/node_registry.h"
 #include "skin_ui/nodes/button_node.h"
+#include "skin_ui/nodes/clip_node.h"
+#include "skin_ui/nodes/color_fill_node.h"
 #include "skin_ui/nodes/htable_node.h"
+#include "skin_ui/nodes/image_node.h"
 #include "skin_ui/nodes/multi_node.h"
 #include "skin_ui/nodes/progress_node.h"
+#include "skin_ui/nodes/rich_text.h"
+#include "skin_ui/nodes/text_node.h"
 #include "skin_ui/nodes/vlist_node.h"
 #include "skin_ui/nodes/vtable_node.h"
 #include "skin_ui/raster/copy_row_op.h"
@@ -74,12 +79,17 @@ Application::Application(const std::u16string& name)
     game_ = std::make_unique<GameBase>(name_);
     // The built-in node types; the others join this list as they are built.
     register_node_type(u"node", &make_node<Node>);
+    register_node_type(u"text", &make_node<TextNode>);
+    register_node_type(u"color", &make_node<ColorFillNode>);
+    register_node_type(u"image", &make_node<ImageNode>);
     register_node_type(u"htable", &make_node<HTableNode>);
     register_node_type(u"vtable", &make_node<VTableNode>);
     register_node_type(u"button", &make_node<ButtonNode>);
     register_node_type(u"vlist", &make_node<VListNode>);
     register_node_type(u"multinode", &make_node<MultiNode>);
     register_node_type(u"progress", &make_node<ProgressNode>);
+    register_node_type(u"clip", &make_node<ClipNode>);
+    register_node_type(u"richtext", &make_node<RichText>);
     default_font_ = make_font(FontDescription(u"Tahoma", 10, 1));
     frame_history_.clear();
     repaint_ = true;
@@ -90,12 +100,17 @@ Application::Application(const std::u16string& name)
 
 Application::~Application() {
     get_log() << u"Application::~Application()\n";
+    unregister_node_type(u"richtext");
+    unregister_node_type(u"clip");
     unregister_node_type(u"progress");
     unregister_node_type(u"multinode");
     unregister_node_type(u"vlist");
     unregister_node_type(u"button");
     unregister_node_type(u"vtable");
     unregister_node_type(u"htable");
+    unregister_node_type(u"image");
+    unregister_node_type(u"color");
+    unregister_node_type(u"text");
     unregister_node_type(u"node");
     frame_history_.clear();
     default_font_ = FontRef();
