@@ -1,5 +1,6 @@
 #include "ce/display/window_frame.h"
 
+#include "ce/device/device_root.h"
 #include "ce/display/display_backend.h"
 #include "ce/display/frame_file.h"
 #include "ce/display/screenshot.h"
@@ -45,7 +46,10 @@ public:
             presenter.width = frame.width();
             presenter.height = frame.height();
         }
-        if (!frame_file_) {
+        // The file lives in the device's runtime folder, which a change of device root moves.
+        const auto folder = runtime_dir();
+        if (!frame_file_ || (folder && frame_file_->path().parent_path() != *folder)) {
+            frame_file_.reset();
             frame_file_ = FrameFile::create();
         }
         const FrameView view(frame);

@@ -12,13 +12,19 @@
 #include "skin_ui/app/game_base.h"
 #include "skin_ui/app/stack_form.h"
 #include "skin_ui/node/node_registry.h"
+#include "skin_ui/nodes/button_node.h"
 #include "skin_ui/nodes/clip_node.h"
 #include "skin_ui/nodes/color_fill_node.h"
 #include "skin_ui/nodes/edit_node.h"
+#include "skin_ui/nodes/htable_node.h"
 #include "skin_ui/nodes/image_node.h"
 #include "skin_ui/nodes/label_edit_node.h"
+#include "skin_ui/nodes/multi_node.h"
+#include "skin_ui/nodes/progress_node.h"
 #include "skin_ui/nodes/rich_text.h"
 #include "skin_ui/nodes/text_node.h"
+#include "skin_ui/nodes/vlist_node.h"
+#include "skin_ui/nodes/vtable_node.h"
 #include "skin_ui/raster/copy_row_op.h"
 #include "skin_ui/raster/dim_op.h"
 #include "skin_ui/raster/raster.h"
@@ -79,6 +85,12 @@ Application::Application(const std::u16string& name)
     register_node_type(u"color", &make_node<ColorFillNode>);
     register_node_type(u"image", &make_node<ImageNode>);
     register_node_type(u"edit", &make_node<EditNode>);
+    register_node_type(u"htable", &make_node<HTableNode>);
+    register_node_type(u"vtable", &make_node<VTableNode>);
+    register_node_type(u"button", &make_node<ButtonNode>);
+    register_node_type(u"vlist", &make_node<VListNode>);
+    register_node_type(u"multinode", &make_node<MultiNode>);
+    register_node_type(u"progress", &make_node<ProgressNode>);
     register_node_type(u"label_edit", &make_node<LabelEditNode>);
     register_node_type(u"clip", &make_node<ClipNode>);
     register_node_type(u"richtext", &make_node<RichText>);
@@ -95,6 +107,12 @@ Application::~Application() {
     unregister_node_type(u"richtext");
     unregister_node_type(u"clip");
     unregister_node_type(u"label_edit");
+    unregister_node_type(u"progress");
+    unregister_node_type(u"multinode");
+    unregister_node_type(u"vlist");
+    unregister_node_type(u"button");
+    unregister_node_type(u"vtable");
+    unregister_node_type(u"htable");
     unregister_node_type(u"edit");
     unregister_node_type(u"image");
     unregister_node_type(u"color");

@@ -7,6 +7,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// Both values of the pair raised to the picture's extent on the axis.
+void raise_to(SizePair& pair, int extent) {
+    pair.preferred = std::max(pair.preferred, extent);
+    pair.minimum = std::max(pair.minimum, extent);
+}
+
+} // namespace
+
 ImageNode::ImageNode() {
     ++live_;
 }
@@ -42,18 +52,14 @@ void ImageNode::draw(const SurfaceView& target, Point offset) {
 void ImageNode::measure_width(SizePair& pair) {
     Node::measure_width(pair);
     if (grow_) {
-        const int width = src_.source_end.x - src_.source_start.x;
-        pair.preferred = std::max(pair.preferred, width);
-        pair.minimum = std::max(pair.minimum, width);
+        raise_to(pair, src_.source_end.x - src_.source_start.x);
     }
 }
 
 void ImageNode::measure_height(SizePair& pair) {
     Node::measure_height(pair);
     if (grow_) {
-        const int height = src_.source_end.y - src_.source_start.y;
-        pair.preferred = std::max(pair.preferred, height);
-        pair.minimum = std::max(pair.minimum, height);
+        raise_to(pair, src_.source_end.y - src_.source_start.y);
     }
 }
 

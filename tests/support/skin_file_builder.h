@@ -83,5 +83,7 @@ private:
 void put_u16(std::vector<unsigned char>& bytes, std::size_t offset, std::uint16_t value);
 void put_u32(std::vector<unsigned char>& bytes, std::size_t offset, std::uint32_t value);
 void write_bytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+// A 16-bit BMP for a skin's pictures, rows stored top-down, every pixel `value`.
+void write_bmp(const std::filesystem::path& path, int width, int height, std::uint16_t value);
 
 } // namespace test

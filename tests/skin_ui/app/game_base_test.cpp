@@ -21,6 +21,7 @@
 #include "skin_ui/raster/solid_fill_op.h"
 #include "skin_ui/raster/surface_view.h"
 #include "tests/support/device_log.h"
+#include "tests/support/runs_through.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 
@@ -389,18 +390,21 @@ TEST_F(Window, DirectModeRunsFramesFromTheLoopAndPresentsThem) {
 }
 
 TEST_F(Window, DirectModeThatCannotOpenTheDisplayKeepsDrawingInTheWindow) {
-    test::ScopedEnv sdl{"CE_DISPLAY", "sdl"};
-    test::ScopedEnv no_driver{"SDL_VIDEODRIVER", "no-such-driver"};
-    application->enter_direct_mode(0);
-    EXPECT_FALSE(application->game().has_display());
-    EXPECT_TRUE(application->game().windowed());
-    form.on_tick = [&](std::size_t count) {
-        if (count == 2) {
-            application->quit();
-        }
-    };
-    EXPECT_EQ(application->run(), 0);
-    EXPECT_EQ(form.ticks.size(), 2u);
+    // In a process of its own: SDL started by an earlier test would not try the driver again.
+    test::expect_runs_through(device, [&] {
+        test::ScopedEnv sdl{"CE_DISPLAY", "sdl"};
+        test::ScopedEnv no_driver{"SDL_VIDEODRIVER", "no-such-driver"};
+        application->enter_direct_mode(0);
+        EXPECT_FALSE(application->game().has_display());
+        EXPECT_TRUE(application->game().windowed());
+        form.on_tick = [&](std::size_t count) {
+            if (count == 2) {
+                application->quit();
+            }
+        };
+        EXPECT_EQ(application->run(), 0);
+        EXPECT_EQ(form.ticks.size(), 2u);
+    });
 }
 
 TEST_F(Window, PenAndKeysOfTheSdlWindowReachTheFormInDirectMode) {

@@ -1,201 +1,221 @@
-// A small skin for the node-type tests: templates written with SkinFileBuilder into a scratch
-// device, loaded at 96 dpi (no scaling), with the built-in types of this folder registered and
-// the test font pinned.
+// Fixture for the node types: a scratch device with a skin built in the test, the built-in
+// container types registered, and three small test types that make the containers' work visible:
+// "swatch" fills its rectangle with the RGB565 pixel of its integer "pixel", "caption" keeps the
+// text given to its id, and "sized" asks for a minimum ("min_size") below its design size.
 #pragma once
 
-#include "ce/display/surface.h"
-#include "skin_ui/node/node.h"
+#include "ce/display/memory_surface.h"
+#include "skin_ui/app/screen_info.h"
+#include "skin_ui/node/element.h"
 #include "skin_ui/node/node_registry.h"
-#include "skin_ui/nodes/clip_node.h"
-#include "skin_ui/nodes/color_fill_node.h"
-#include "skin_ui/nodes/image_node.h"
-#include "skin_ui/nodes/rich_text.h"
-#include "skin_ui/nodes/text_node.h"
-#include "skin_ui/raster/render_surface.h"
+#include "skin_ui/nodes/button_node.h"
+#include "skin_ui/nodes/htable_node.h"
+#include "skin_ui/nodes/multi_node.h"
+#include "skin_ui/nodes/progress_node.h"
+#include "skin_ui/nodes/vtable_node.h"
+#include "skin_ui/raster/solid_fill_op.h"
+#include "skin_ui/raster/surface_view.h"
 #include "skin_ui/skin/properties.h"
-#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
+#include "tests/support/skin_string_pool.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace test {
 
-constexpr char pinned_font_file[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* node_skin_folder = "Program Files/Hearthpane/skins/bin/";
+// Pixels the tests paint with.
+constexpr std::uint16_t red = 0xF800;
+constexpr std::uint16_t green = 0x07E0;
+constexpr std::uint16_t blue = 0x001F;
+constexpr std::uint16_t ground = 0x1111;
 
-class NodeSkin {
+class SwatchNode : public Node {
 public:
-    NodeSkin();
-    ~NodeSkin();
+    void load(Properties& properties, const SkinElement& element) override {
+        Node::load(properties, element);
+        pixel = static_cast<std::uint16_t>(properties.get_int(element, u"pixel", 0));
+    }
+    void draw(const SurfaceView& target, Point offset) override {
+        target.fill(offset, size(), SolidFillOp(pixel));
+        Node::draw(target, offset);
+    }
+    std::uint16_t pixel = 0;
+};
 
-    // The index of a string (or a font description) in the skin's pool, added on first use.
-    std::uint16_t s(const std::u16string& text);
-    std::int32_t font(const std::u16string& description);
-    // A picture file of the skin, its index.
-    std::uint8_t picture(const std::u16string& name);
-    // An element of the type with the id.
-    SkinElementSource typed(const std::u16string& type, const std::u16string& id);
+class CaptionNode : public Node {
+public:
+    void set_text(std::u16string_view name, std::u16string_view given) override {
+        if (name == id()) {
+            text = given;
+            ++texts;
+        }
+        Node::set_text(name, given);
+    }
+    std::u16string text;
+    int texts = 0;
+};
 
-    // Writes the skin with the templates and loads it; false when it did not load.
-    bool load(SkinFileBuilder builder);
-    // A plain node filled from the named template.
-    std::unique_ptr<Node> make(std::u16string_view name);
+class SizedNode : public Node {
+public:
+    void load(Properties& properties, const SkinElement& element) override {
+        Node::load(properties, element);
+        min_size = properties.get_point(element, u"min_size", {0, 0});
+    }
+    void measure_width(SizePair& pair) override {
+        pair.preferred = std::max(pair.preferred, design_size().x);
+        pair.minimum = std::max(pair.minimum, min_size.x);
+    }
+    void measure_height(SizePair& pair) override {
+        pair.preferred = std::max(pair.preferred, design_size().y);
+        pair.minimum = std::max(pair.minimum, min_size.y);
+    }
+    Point min_size;
+};
 
-    // Writes a 16-bit BMP of the skin's folder, each pixel given by its position.
-    void write_bmp(const std::string& name, int width, int height,
-                   const std::function<std::uint16_t(int x, int y)>& pixel) const;
+// What a listener heard, in order.
+struct HeardListener : ButtonListener {
+    bool on_click(Node& node, const ButtonClick& click) override {
+        events.push_back("click");
+        clicks.push_back(click);
+        sources.push_back(&node);
+        return true;
+    }
+    bool on_press(Node& node, const ButtonPress& press) override {
+        events.push_back("press");
+        presses.push_back(press);
+        sources.push_back(&node);
+        return false;
+    }
+    void on_drag(Node& node, ButtonDrag& drag) override {
+        events.push_back("drag");
+        drags.push_back(drag);
+        sources.push_back(&node);
+        drag.rest_x = rest_x;
+        drag.rest_y = rest_y;
+    }
+    std::vector<std::string> events;
+    std::vector<ButtonClick> clicks;
+    std::vector<ButtonPress> presses;
+    std::vector<ButtonDrag> drags;
+    std::vector<Node*> sources;
+    int rest_x = 0;
+    int rest_y = 0;
+};
 
-    ScopedEnv pin{"CE_FONT_FILE", pinned_font_file};
+class NodeSkin : public testing::Test {
+protected:
+    static constexpr const char16_t* types[] = {u"node",   u"htable",    u"vtable",
+                                                u"button", u"multinode", u"progress",
+                                                u"swatch", u"caption",   u"sized"};
+
+    void SetUp() override {
+        register_node_type(u"node", &make_node<Node>);
+        register_node_type(u"htable", &make_node<HTableNode>);
+        register_node_type(u"vtable", &make_node<VTableNode>);
+        register_node_type(u"button", &make_node<ButtonNode>);
+        register_node_type(u"multinode", &make_node<MultiNode>);
+        register_node_type(u"progress", &make_node<ProgressNode>);
+        register_node_type(u"swatch", &make_node<SwatchNode>);
+        register_node_type(u"caption", &make_node<CaptionNode>);
+        register_node_type(u"sized", &make_node<SizedNode>);
+    }
+    void TearDown() override {
+        for (const char16_t* type : types) {
+            unregister_node_type(type);
+        }
+    }
+
+    SkinElementSource typed(const std::u16string& type, const std::u16string& id = {}) {
+        SkinElementSource element;
+        element.string(u"type", s(type));
+        if (!id.empty()) {
+            element.string(u"id", s(id));
+        }
+        return element;
+    }
+    SkinElementSource swatch(const std::u16string& id, std::uint16_t pixel) {
+        return typed(u"swatch", id).integer(u"pixel", pixel);
+    }
+
+    // Writes the skin (points at scale 1) and loads the named template into a form laid out at
+    // the size.
+    void load_form(SkinFileBuilder builder, const std::u16string& name, Point size) {
+        s.add_to(builder);
+        builder.write(device.host("Program Files/Hearthpane/skins/bin/nodes.skin"));
+        ScreenInfo screen;
+        screen.width = size.x;
+        screen.height = size.y;
+        screen.dpi = 96;
+        ASSERT_TRUE(properties.load_skin(u"%app_path%/skins/bin/nodes.skin", screen));
+        ASSERT_TRUE(form.load_named(properties, name));
+        form.set_horizontal(0, size.x);
+        form.set_vertical(0, size.y);
+    }
+    // The form's pending layout done again at its size.
+    void relayout() {
+        form.set_horizontal(0, form.width());
+        form.set_vertical(0, form.height());
+    }
+
+    template <class T>
+    T& node(std::u16string_view name) {
+        T* found = dynamic_cast<T*>(form.find_child(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no such node";
+            throw std::runtime_error("node missing");
+        }
+        return *found;
+    }
+
+    // The form drawn into a fresh surface filled with `ground`.
+    std::unique_ptr<ce::MemorySurface> draw(std::uint16_t ground = 0) {
+        auto surface = ce::create_memory_surface(form.width(), form.height());
+        SurfaceView view(*surface);
+        view.fill({0, 0}, form.size(), SolidFillOp(ground));
+        form.paint(view, {0, 0});
+        return surface;
+    }
+
     ScratchDevice device;
+    StringPool s;
     Properties properties;
-
-private:
-    std::map<std::u16string, std::uint16_t> strings_;
-    std::vector<std::u16string> string_order_;
-    std::map<std::u16string, std::int32_t> fonts_;
-    std::vector<std::u16string> font_order_;
-    std::vector<std::u16string> pictures_;
+    Element form;
 };
 
-// Lays the tree out from its root at (0, 0) with the size.
-void lay_out(Node& root, Point size);
-// A surface of the size with every pixel a distinct pattern value.
-std::unique_ptr<RenderSurface> patterned(Point size);
-// The pixels of a view's surface, row by row.
-std::vector<std::uint16_t> pixels_of(const RenderSurface& surface);
-
-namespace node_skin_detail {
-
-struct Registration {
-    const char16_t* name;
-    NodeFactory factory;
-};
-
-inline const Registration registrations[] = {
-    {u"node", &make_node<Node>},           {u"text", &make_node<TextNode>},
-    {u"color", &make_node<ColorFillNode>}, {u"image", &make_node<ImageNode>},
-    {u"clip", &make_node<ClipNode>},       {u"richtext", &make_node<RichText>},
-};
-
-} // namespace node_skin_detail
-
-inline NodeSkin::NodeSkin() {
-    for (const node_skin_detail::Registration& type : node_skin_detail::registrations) {
-        register_node_type(type.name, type.factory);
-    }
-}
-
-inline NodeSkin::~NodeSkin() {
-    for (const node_skin_detail::Registration& type : node_skin_detail::registrations) {
-        unregister_node_type(type.name);
-    }
-}
-
-inline std::uint16_t NodeSkin::s(const std::u16string& text) {
-    const auto [it, added] = strings_.emplace(text, static_cast<std::uint16_t>(strings_.size()));
-    if (added) {
-        string_order_.push_back(text);
-    }
-    return it->second;
-}
-
-inline std::int32_t NodeSkin::font(const std::u16string& description) {
-    const auto [it, added] = fonts_.emplace(description, static_cast<std::int32_t>(fonts_.size()));
-    if (added) {
-        font_order_.push_back(description);
-    }
-    return it->second;
-}
-
-inline std::uint8_t NodeSkin::picture(const std::u16string& name) {
-    pictures_.push_back(name);
-    return static_cast<std::uint8_t>(pictures_.size() - 1);
-}
-
-inline SkinElementSource NodeSkin::typed(const std::u16string& type, const std::u16string& id) {
-    return SkinElementSource().string(u"type", s(type)).string(u"id", s(id));
-}
-
-inline bool NodeSkin::load(SkinFileBuilder builder) {
-    for (const std::u16string& text : string_order_) {
-        builder.string(text);
-    }
-    for (const std::u16string& description : font_order_) {
-        builder.font(description);
-    }
-    for (const std::u16string& name : pictures_) {
-        builder.picture(name);
-    }
-    builder.write(device.host(node_skin_folder) / "nodes.skin");
-    ScreenInfo screen;
-    screen.width = 480;
-    screen.height = 640;
-    screen.dpi = 96;
-    return properties.load_skin(u"%app_path%/skins/bin/nodes.skin", screen);
-}
-
-inline std::unique_ptr<Node> NodeSkin::make(std::u16string_view name) {
-    auto node = std::make_unique<Node>();
-    if (!node->load_named(properties, name)) {
-        return nullptr;
-    }
-    return node;
-}
-
-inline void NodeSkin::write_bmp(const std::string& name, int width, int height,
-                                const std::function<std::uint16_t(int x, int y)>& pixel) const {
-    const int row_length = ((16 * width + 31) / 32) * 4;
-    std::vector<unsigned char> bytes(54 + static_cast<std::size_t>(row_length) * height, 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put_u32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-    put_u32(bytes, 10, 54);
-    put_u32(bytes, 14, 40);
-    put_u32(bytes, 18, static_cast<std::uint32_t>(width));
-    put_u32(bytes, 22, static_cast<std::uint32_t>(-height));
-    put_u16(bytes, 26, 1);
-    put_u16(bytes, 28, 16);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            put_u16(bytes, 54 + static_cast<std::size_t>(y) * row_length + 2 * x, pixel(x, y));
+// Every pixel of the surface equals what `expected` says of its position; the first difference
+// is reported.
+template <class Expected>
+void expect_pixels(const ce::Surface& surface, Expected expected) {
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+            const std::uint16_t want = expected(x, y);
+            if (surface.row(y)[x] != want) {
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is " << surface.row(y)[x]
+                              << ", not " << want;
+                return;
+            }
         }
     }
-    const std::filesystem::path path = device.host(node_skin_folder) / (name + ".bmp");
-    std::filesystem::create_directories(path.parent_path());
-    write_bytes(path, bytes);
 }
 
-inline void lay_out(Node& root, Point size) {
-    root.set_horizontal(0, size.x);
-    root.set_vertical(0, size.y);
+inline PointerEvent pen(int x, int y, bool pressed, bool no_position = false) {
+    PointerEvent event;
+    event.x = x;
+    event.y = y;
+    event.pressed = pressed;
+    event.no_position = no_position;
+    return event;
 }
 
-inline std::unique_ptr<RenderSurface> patterned(Point size) {
-    auto surface = std::make_unique<RenderSurface>(size);
-    for (int y = 0; y < size.y; ++y) {
-        std::uint16_t* row = surface->surface()->row(y);
-        for (int x = 0; x < size.x; ++x) {
-            // Never the key colour and never carrying the drawn mark.
-            row[x] = static_cast<std::uint16_t>((((y * 131 + x * 7) & 0x7FF) << 5 & 0xFFC0) | 1);
-        }
-    }
-    return surface;
-}
-
-inline std::vector<std::uint16_t> pixels_of(const RenderSurface& surface) {
-    std::vector<std::uint16_t> out;
-    const ce::Surface& pixels = *surface.surface();
-    for (int y = 0; y < pixels.height(); ++y) {
-        out.insert(out.end(), pixels.row(y), pixels.row(y) + pixels.width());
-    }
-    return out;
+inline bool inside(int x, int y, int left, int top, int width, int height) {
+    return left <= x && x < left + width && top <= y && y < top + height;
 }
 
 } // namespace test

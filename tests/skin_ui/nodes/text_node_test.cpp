@@ -1,7 +1,7 @@
 #include "skin_ui/nodes/text_node.h"
 
 #include "skin_ui/raster/render_surface.h"
-#include "tests/skin_ui/nodes/node_skin.h"
+#include "tests/skin_ui/nodes/text_skin.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +19,12 @@ class TextNodeTest : public testing::Test {
 protected:
     // A form holding one text node "t" at (10, 20) of the size, with the extra properties.
     TextNode& load_text(Point size, const std::u16string& text, SkinElementSource extra) {
-        SkinElementSource node = extra.string(u"type", skin.s(u"text"))
-                                     .string(u"id", skin.s(u"t"))
-                                     .string(u"anchor_x", skin.s(u"MIN_SIDE"))
-                                     .string(u"anchor_y", skin.s(u"MIN_SIDE"))
-                                     .point(u"border_min", 10, 20)
-                                     .point(u"design_size", static_cast<std::int16_t>(size.x),
-                                            static_cast<std::int16_t>(size.y))
-                                     .font(u"font", skin.font(u"10 0 0 0 DejaVu Sans"))
-                                     .color(u"color", 255, 255, 255);
+        SkinElementSource node = extra.string(u"type", skin.s(u"text")).string(u"id", skin.s(u"t"));
         if (!text.empty()) {
             node.string(u"text", skin.s(text));
         }
-        EXPECT_TRUE(skin.load(SkinFileBuilder().element(u"Form", SkinElementSource().child(node))));
-        form = skin.make(u"Form");
+        form = skin.form_with(skin.lettered(node), {10, 20}, size);
+        EXPECT_NE(form, nullptr);
         test::lay_out(*form, canvas);
         return static_cast<TextNode&>(form->child(0));
     }
@@ -68,17 +60,12 @@ protected:
         return node.font().text_extent(text, -1, nullptr).x;
     }
 
-    test::NodeSkin skin;
+    test::TextSkin skin;
     std::unique_ptr<Node> form;
 };
 
 TEST_F(TextNodeTest, LoadReadsTheAlignmentKeywordsExactly) {
-    struct Case {
-        const char16_t* halign;
-        const char16_t* valign;
-        int horizontal;
-        int vertical;
-    };
+    using Case = test::AlignmentCase;
     const Case cases[] = {
         {u"LEFT", u"TOP", 0, 0},       {u"CENTER", u"VCENTER", 1, 1}, {u"RIGHT", u"BOTTOM", 2, 2},
         {u"JUSTIFY", u"CENTER", 3, 1}, {u"left", u"bottom", 1, 1},    {u"", u"", 1, 1},
@@ -105,12 +92,8 @@ TEST_F(TextNodeTest, LoadReadsTheAlignmentKeywordsExactly) {
 }
 
 TEST_F(TextNodeTest, OneLineIsDrawnInTheNodesBoxByItsAlignment) {
-    struct Case {
-        const char16_t* halign;
-        const char16_t* valign;
-        int horizontal; // as the font is asked to draw it
-        int vertical;
-    };
+    // The codes are those the font is asked to draw with.
+    using Case = test::AlignmentCase;
     for (const Case c : {Case{u"LEFT", u"TOP", 0, 0}, Case{u"RIGHT", u"BOTTOM", 2, 2},
                          Case{u"CENTER", u"VCENTER", 1, 1}, Case{u"JUSTIFY", u"TOP", 0, 0}}) {
         SCOPED_TRACE(
