@@ -1,6 +1,7 @@
 #include "skin_ui/nodes/label_edit_node.h"
 
 #include "skin_ui/node/skin_tree_errors.h"
+#include "skin_ui/nodes/button_node.h"
 #include "skin_ui/nodes/edit_node.h"
 #include "skin_ui/nodes/text_node.h"
 #include "skin_ui/skin/properties.h"
@@ -32,8 +33,9 @@ void LabelEditNode::load(Properties& properties, const SkinElement& element) {
     hint_->set_geometry_listener(nullptr);
     hint_->set_text(hint_text);
 
-    clear_ = find_child(u"clear");
+    clear_ = dynamic_cast<ButtonNode*>(find_child(u"clear"));
     if (clear_) {
+        clear_->set_listener(this);
         clear_->set_geometry_listener(this);
     }
     show_hint_or_clear();

@@ -8,13 +8,14 @@
 #include "skin_ui/node/edit_listener.h"
 #include "skin_ui/node/node.h"
 
+class ButtonNode;
 class EditNode;
 class TextNode;
 
 class LabelEditNode : public Node, public EditListener, public ButtonListener {
 public:
     // The base load, then the children: "#edit" and "#text" are required (zendro::NodeNotFound
-    // with this node's id and the child's name), "clear" is optional.
+    // with this node's id and the child's name), the button "clear" is optional.
     void load(Properties& properties, const SkinElement& element) override;
 
     bool on_text_changed(EditNode& node) override;
@@ -23,7 +24,7 @@ public:
 
     EditNode* edit() const { return edit_; }
     TextNode* hint() const { return hint_; }
-    Node* clear() const { return clear_; }
+    ButtonNode* clear() const { return clear_; }
     EditListener* listener() const { return listener_; }
     // Not owned; told after this node's own handling.
     void set_listener(EditListener* listener) { listener_ = listener; }
@@ -34,6 +35,6 @@ private:
 
     EditNode* edit_ = nullptr;
     TextNode* hint_ = nullptr;
-    Node* clear_ = nullptr;
+    ButtonNode* clear_ = nullptr;
     EditListener* listener_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "skin_ui/app/application.h"
 #include "skin_ui/app/game_base.h"
 #include "skin_ui/node/skin_tree_errors.h"
+#include "skin_ui/nodes/button_node.h"
 #include "skin_ui/nodes/label_edit_node.h"
 #include "skin_ui/raster/render_surface.h"
 #include "skin_ui/skin/properties.h"
@@ -213,7 +214,7 @@ TEST_F(EditNodes, ALabelEditShowsItsHintWhileEmptyAndItsClearButtonWhileNot) {
                                             .string(u"text", s(u"search_hint"))
                                             .child(edit_box(u"#edit", {0, 0}, {170, 30}))
                                             .child(placed(u"text", u"#text", {0, 0}, {170, 30}))
-                                            .child(placed(u"node", u"clear", {170, 0}, {30, 30}))));
+                                            .child(placed(u"button", u"clear", {170, 0}, {30, 30}))));
     auto& label = node<LabelEditNode>(u"search");
     label.set_listener(&heard);
     ASSERT_NE(label.clear(), nullptr);
@@ -227,7 +228,7 @@ TEST_F(EditNodes, ALabelEditShowsItsHintWhileEmptyAndItsClearButtonWhileNot) {
     EXPECT_FALSE(label.hint()->visible()) << "the first character hides the hint";
     EXPECT_TRUE(label.clear()->visible());
 
-    EXPECT_TRUE(label.on_click(*label.clear(), ButtonClick{}));
+    press({195, 35}); // a tap on the clear button
     EXPECT_EQ(label.edit()->text(), u"");
     EXPECT_EQ(test::window_text(control()), u"") << "the control is emptied too";
     EXPECT_TRUE(label.hint()->visible());
