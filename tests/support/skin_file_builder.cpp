@@ -256,4 +256,18 @@ void SkinFileBuilder::write(const std::filesystem::path& path) const {
     write_bytes(path, build());
 }
 
+std::uint16_t StringPool::operator()(const std::u16string& text) {
+    const auto [it, added] = indexes_.emplace(text, static_cast<std::uint16_t>(order_.size()));
+    if (added) {
+        order_.push_back(text);
+    }
+    return it->second;
+}
+
+void StringPool::add_to(SkinFileBuilder& builder) const {
+    for (const std::u16string& text : order_) {
+        builder.string(text);
+    }
+}
+
 } // namespace test
