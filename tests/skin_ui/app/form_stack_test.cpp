@@ -3,16 +3,21 @@
 // for the top form only, and the frame loop painting nothing while idle.
 #include "ce/display/frame_file.h"
 #include "ce/locale/time.h"
+#include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/wide_text.h"
 #include "skin_ui/app/application.h"
 #include "skin_ui/app/game_base.h"
 #include "skin_ui/motion/transition.h"
 #include "skin_ui/motion/transition_factory.h"
 #include "skin_ui/node/element.h"
 #include "skin_ui/raster/dim_op.h"
+#include "skin_ui/raster/raster.h"
 #include "skin_ui/raster/render_surface.h"
 #include "skin_ui/raster/rgb565.h"
 #include "skin_ui/raster/solid_fill_op.h"
+#include "skin_ui/text/font_description.h"
+#include "skin_ui/text/font_ref.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 
@@ -85,6 +90,10 @@ public:
     std::vector<Element*> removed;
 };
 
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+
 const std::uint16_t red = rgb565(255, 0, 0);
 const std::uint16_t green = rgb565(0, 255, 0);
 const std::uint16_t blue = rgb565(0, 0, 255);
@@ -100,7 +109,9 @@ std::uint16_t dimmed(std::uint16_t pixel, std::int32_t level) {
 
 class FormStack : public testing::Test {
 protected:
-    FormStack() {
+    // With the log on or off for the whole life of the Application.
+    explicit FormStack(bool log = false) {
+        EXPECT_TRUE(reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", log ? 1 : 0));
         application = std::make_unique<Application>(u"Hearthpane");
         application->set_listener(&listener);
         application->enter_direct_mode(0);
@@ -412,6 +423,88 @@ TEST_F(FormStack, AnIdleFormPresentsNothing) {
     const auto last = ce::read_published_frame(::getpid());
     ASSERT_TRUE(last.has_value());
     EXPECT_GT(last->presented_at_ns, presented_when_idle);
+}
+
+} // namespace
+
+namespace {
+
+// With the log on, each painted frame carries the average frame time of the last frames in the
+// top left corner, coloured by how slow they were.
+class FrameOverlay : public FormStack {
+protected:
+    FrameOverlay()
+        : FormStack(true) {}
+    ~FrameOverlay() override {
+        application.reset();
+        ce::use_real_tick_count();
+        // The log lets go of this device's file, so that the next test's log is its own.
+        reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", 0);
+        get_log();
+    }
+    // A view wider than the overlay's box, black beyond the client part that the form covers.
+    void paint_wide() {
+        fill_rgba(wide, {0, 0}, {200, 24}, 0, 0, 0, 255);
+        application->paint(wide);
+    }
+
+    // The overlay's box as it must look over the red form: dimmed to half, with the text.
+    ::testing::AssertionResult overlay_shows(const std::u16string& text, Rgb colour) {
+        RenderSurface expected{{200, 24}};
+        fill_rgba(expected, {0, 0}, {200, 24}, 0, 0, 0, 255);
+        expected.fill({0, 0}, {screen_width, screen_height}, SolidFillOp(red));
+        expected.fill({0, 0}, {150, 20}, DimOp(128));
+        make_font(FontDescription(u"Tahoma", 10, 1))
+            .draw_text(expected, colour.red, colour.green, colour.blue, text, {0, 0}, {160, 20}, 1,
+                       1, false);
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (wide.surface()->row(y)[x] != expected.surface()->row(y)[x]) {
+                    return ::testing::AssertionFailure() << "pixel " << x << "," << y;
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    RenderSurface wide{{200, 24}};
+};
+
+TEST_F(FrameOverlay, TheTextGivesTheAverageFrameTimeColouredBySpeed) {
+    struct Case {
+        DWORD milliseconds;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {60, {255, 64, 64}},  {45, {255, 64 + 143, 64}}, // 191 x (1 - 5 / 20), truncated
+        {40, {255, 255, 64}}, {30, {64 + 95, 255, 64}},  {20, {64, 255, 64}}, {7, {64, 255, 64}}};
+    application->push_form(&first, false, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        ce::set_test_tick_count(10000);
+        first.mark_redraw();
+        paint_wide();
+        paint_wide(); // painted only because the one before was dirty: the history ends
+        // The first frame of a new history shows the dimmed box and no text.
+        first.mark_redraw();
+        paint_wide();
+        EXPECT_TRUE(overlay_shows(u"", c.colour));
+        for (int i = 0; i < 3; ++i) {
+            ce::advance_test_tick_count(c.milliseconds);
+            first.mark_redraw();
+            paint_wide();
+        }
+        const std::u16string kilopixels =
+            widened(std::to_string(RenderSurface::total_pixels() / 1000));
+        const std::u16string average = widened(std::to_string(c.milliseconds)) + u".0 ms ";
+        EXPECT_TRUE(overlay_shows(average + kilopixels + u" Kp", c.colour));
+        // A frame painted only because the previous one was dirty: in brackets.
+        ce::advance_test_tick_count(c.milliseconds);
+        paint_wide();
+        EXPECT_TRUE(overlay_shows(u"[" + widened(std::to_string(c.milliseconds)) + u".0 ms] " +
+                                      kilopixels + u" Kp",
+                                  c.colour));
+    }
 }
 
 } // namespace
