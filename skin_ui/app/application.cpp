@@ -99,13 +99,6 @@ void Application::quit() {
     PostQuitMessage(0);
 }
 
-void Application::set_background(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    background_[0] = red;
-    background_[1] = green;
-    background_[2] = blue;
-    repaint_ = true;
-}
-
 void Application::push_form(Element* form, bool popup, bool animate) {
     repaint_ = true;
     fit_to_client(*form);

@@ -109,8 +109,6 @@ public:
     // The form at index (0 is the bottom) and whether it was pushed as a popup.
     Element* form(std::size_t index) const { return forms_[index].form; }
     bool is_popup(std::size_t index) const { return forms_[index].popup; }
-    // The colour under a transition and behind an empty stack.
-    void set_background(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 private:
     friend class GameBase;

@@ -159,9 +159,10 @@ TEST_F(FormStack, TheFirstFormIsShownAtOnceWhateverAnimateSays) {
 }
 
 TEST_F(FormStack, AnEmptyStackPaintsTheBackgroundAndTakesEveryInput) {
-    application->set_background(0, 0, 255);
+    frame.fill({0, 0}, {screen_width, screen_height}, SolidFillOp(white));
     paint();
-    EXPECT_EQ(middle(), blue);
+    EXPECT_EQ(middle(), black);
+    EXPECT_EQ(at(screen_width - 1, screen_height - 1), black);
     EXPECT_TRUE(application->on_key({KeyCode::Up, true, true}));
     EXPECT_TRUE(application->on_pointer_button({}));
     EXPECT_TRUE(application->on_char(u"a"));
