@@ -276,4 +276,18 @@ void write_bmp(const std::filesystem::path& path, int width, int height, std::ui
     write_bytes(path, bytes);
 }
 
+std::uint16_t StringPool::operator()(const std::u16string& text) {
+    const auto [it, added] = indexes_.emplace(text, static_cast<std::uint16_t>(order_.size()));
+    if (added) {
+        order_.push_back(text);
+    }
+    return it->second;
+}
+
+void StringPool::add_to(SkinFileBuilder& builder) const {
+    for (const std::u16string& text : order_) {
+        builder.string(text);
+    }
+}
+
 } // namespace test
