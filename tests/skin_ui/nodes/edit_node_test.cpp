@@ -210,11 +210,12 @@ TEST_F(EditNodes, TheControlFollowsTheNodeThroughLayoutsAndGoesWithIt) {
 }
 
 TEST_F(EditNodes, ALabelEditShowsItsHintWhileEmptyAndItsClearButtonWhileNot) {
-    load_form(SkinElementSource().child(placed(u"label_edit", u"search", {10, 20}, {200, 30})
-                                            .string(u"text", s(u"search_hint"))
-                                            .child(edit_box(u"#edit", {0, 0}, {170, 30}))
-                                            .child(placed(u"text", u"#text", {0, 0}, {170, 30}))
-                                            .child(placed(u"button", u"clear", {170, 0}, {30, 30}))));
+    load_form(
+        SkinElementSource().child(placed(u"label_edit", u"search", {10, 20}, {200, 30})
+                                      .string(u"text", s(u"search_hint"))
+                                      .child(edit_box(u"#edit", {0, 0}, {170, 30}))
+                                      .child(placed(u"text", u"#text", {0, 0}, {170, 30}))
+                                      .child(placed(u"button", u"clear", {170, 0}, {30, 30}))));
     auto& label = node<LabelEditNode>(u"search");
     label.set_listener(&heard);
     ASSERT_NE(label.clear(), nullptr);
