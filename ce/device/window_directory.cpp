@@ -173,6 +173,10 @@ std::optional<WindowDirectory> WindowDirectory::current() {
     return WindowDirectory(std::move(folder));
 }
 
+void WindowDirectory::set_up_presence() {
+    presence();
+}
+
 std::filesystem::path WindowDirectory::socket_path(std::uint32_t process_id) const {
     return path_ / ("s" + std::to_string(process_id));
 }

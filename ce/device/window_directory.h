@@ -37,6 +37,11 @@ public:
     // Where the program with this process id listens for messages to its windows.
     std::filesystem::path socket_path(std::uint32_t process_id) const;
 
+    // Sets up this process's presence and its fork handlers now. At a fork, handlers lock in the
+    // reverse order of their setting up: code that holds its own lock while publishing calls this
+    // before it sets up its own handlers, so that a fork takes both locks in that same order.
+    static void set_up_presence();
+
     // Writes or rewrites a record of this process; the first one makes this process present
     // (its lock taken, its stale records of an earlier process with the same id removed).
     bool publish(const WindowRecord& record) const;

@@ -35,7 +35,10 @@ std::unique_ptr<SdlBackend> SdlBackend::open(int width, int height, const std::s
     // Video is counted by SDL per subsystem, so other users of SDL in the process (message
     // boxes, input) keep theirs.
     // Frames are copied, not composed: the software renderer is enough and needs no GL driver.
+    // Its window framebuffer is the video driver's own too: left to choose, SDL would load and
+    // probe a GL driver (with threads of its own) to decide.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return nullptr;
     }

@@ -21,6 +21,8 @@ DWORD forking_thread = 0;
 } // namespace
 
 WindowTable::WindowTable() {
+    // The table is locked while the directory publishes: at a fork, lock it first too.
+    WindowDirectory::set_up_presence();
     ::pthread_atfork(prepare_fork, after_fork_in_parent, after_fork_in_child);
 }
 
