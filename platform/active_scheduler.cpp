@@ -103,27 +103,20 @@ void CActiveScheduler::set_active(CActive& object) {
 }
 
 void CActiveScheduler::notify(CActive& object) {
-    {
-        CriticalSectionLock guard(impl_->lock);
-        if (!object.active_) {
-            // A second completion that comes after cancel took the first: nobody waits for it.
-            if (object.cancelled_) {
-                return;
-            }
-            fatal_error(u"CActiveScheduler::notify()", u"Active object " +
-                                                           widened(std::to_string(object.id_)) +
-                                                           u" is not active");
-        }
-        // A second completion of an object that waits already must not run its RunL twice.
-        if (std::find(impl_->ready.begin(), impl_->ready.end(), &object) != impl_->ready.end()) {
+    CriticalSectionLock guard(impl_->lock);
+    if (!object.active_) {
+        // A second completion that comes after cancel took the first: nobody waits for it.
+        if (object.cancelled_) {
             return;
         }
-        impl_->ready.push_back(&object);
+        fatal_error(u"CActiveScheduler::notify()",
+                    u"Active object " + widened(std::to_string(object.id_)) + u" is not active");
     }
-    // Posted after the lock is left: the user-interface thread, woken by the post, goes straight
-    // for the lock, and would otherwise find it still held by this thread. The object is in the
-    // ready list before the message exists, so the pass the message starts finds it (or an
-    // earlier pass ran it already, and this one finds nothing).
+    // A second completion of an object that waits already must not run its RunL twice.
+    if (std::find(impl_->ready.begin(), impl_->ready.end(), &object) != impl_->ready.end()) {
+        return;
+    }
+    impl_->ready.push_back(&object);
     PostMessageW(impl_->window, completion_message, 0, 0);
 }
 

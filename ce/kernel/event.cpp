@@ -7,19 +7,16 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 namespace ce {
 namespace {
 
-// The signalled state is the flag; the eventfd only wakes waiters that poll, and is written only
-// while one does. `set` raises the flag and then looks for pollers, a poller registers and then
-// looks at the flag: one of the two sees the other. Nothing is locked, so a waiter woken by the
-// write never finds the setter holding something it needs. A count left in the eventfd by a
-// signal that was taken without it is emptied by the next look that finds no signal.
+// The signalled state is the flag; the eventfd mirrors it (readable exactly while signalled) so
+// that waits can poll it. Both change together under the object's lock.
 class EventObject : public KernelObject {
 public:
     EventObject(OwnedFd fd, bool manual_reset)
@@ -28,44 +25,48 @@ public:
 
     bool is_waitable() const override { return true; }
     int signal_fd() const override { return fd_.get(); }
-    bool worth_spinning_for() const override { return true; }
-    bool looks_signalled() const override { return signalled_.load(std::memory_order_acquire); }
-    void polling(bool begins) override { pollers_.fetch_add(begins ? 1 : -1); }
 
     bool try_acquire() override {
-        if (take()) {
-            return true;
+        std::lock_guard lock(mutex_);
+        if (!signalled_) {
+            return false;
         }
-        if (written_.exchange(false)) {
-            std::uint64_t count = 0;
-            while (::read(fd_.get(), &count, sizeof count) < 0 && errno == EINTR) {
-            }
+        if (!manual_reset_) {
+            clear_locked();
         }
-        return take();
+        return true;
     }
 
     void set() {
-        if (signalled_.exchange(true) || pollers_.load() == 0) {
+        std::lock_guard lock(mutex_);
+        if (signalled_) {
             return;
         }
         const std::uint64_t one = 1;
         while (::write(fd_.get(), &one, sizeof one) < 0 && errno == EINTR) {
         }
-        // After the write: a look that finds the mark and empties the eventfd empties this count.
-        written_.store(true);
+        signalled_ = true;
     }
 
-    void reset() { signalled_.store(false); }
+    void reset() {
+        std::lock_guard lock(mutex_);
+        if (signalled_) {
+            clear_locked();
+        }
+    }
 
 private:
-    bool take() { return manual_reset_ ? signalled_.load() : signalled_.exchange(false); }
+    void clear_locked() {
+        std::uint64_t count = 0;
+        while (::read(fd_.get(), &count, sizeof count) < 0 && errno == EINTR) {
+        }
+        signalled_ = false;
+    }
 
     OwnedFd fd_;
     const bool manual_reset_;
-    std::atomic<bool> signalled_{false};
-    std::atomic<int> pollers_{0};
-    // The eventfd may hold a count.
-    std::atomic<bool> written_{false};
+    std::mutex mutex_;
+    bool signalled_ = false;
 };
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "ce/kernel/handle_table.h"
 #include "ce/kernel/last_error.h"
-#include "ce/kernel/spin_wait.h"
 
 #include <poll.h>
 
@@ -88,49 +87,11 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
             has_fdless = true;
         }
     }
-    bool spun = milliseconds == 0 ||
-                std::none_of(objects.begin(), objects.end(),
-                             [](const auto& object) { return object->worth_spinning_for(); });
-    // Registered as pollers for the rest of the wait once the spin is over.
-    struct Polling {
-        const std::vector<std::shared_ptr<ce::KernelObject>>& objects;
-        bool on = false;
-        void begin() {
-            on = true;
-            for (const auto& object : objects) {
-                object->polling(true);
-            }
-        }
-        ~Polling() {
-            if (on) {
-                for (const auto& object : objects) {
-                    object->polling(false);
-                }
-            }
-        }
-    } polling{objects};
     for (;;) {
         for (DWORD i = 0; i < count; ++i) {
             if (objects[i]->try_acquire()) {
                 return WAIT_OBJECT_0 + i;
             }
-        }
-        if (!spun) {
-            // Another thread that answers within microseconds is caught before this one sleeps.
-            spun = true;
-            const auto limit = forever ? ce::spin_budget : std::chrono::milliseconds(milliseconds);
-            const auto looks_signalled = [&] {
-                return std::any_of(objects.begin(), objects.end(),
-                                   [](const auto& object) { return object->looks_signalled(); });
-            };
-            if (ce::spin_until(looks_signalled,
-                               std::chrono::duration_cast<std::chrono::microseconds>(limit))) {
-                continue;
-            }
-        }
-        if (!polling.on) {
-            polling.begin();
-            continue; // one more look, now that a signal from here on writes the descriptors
         }
         int timeout_ms = -1;
         if (!forever) {

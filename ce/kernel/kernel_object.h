@@ -17,22 +17,12 @@ public:
 
     // Whether WaitForSingleObject and WaitForMultipleObjects accept the object.
     virtual bool is_waitable() const { return false; }
-    // A descriptor that polls readable while the object may be signalled (and a poller is
-    // registered through `polling`), or -1 when the object has none; waits then look at it again
-    // at short intervals.
+    // A descriptor that polls readable while the object may be signalled, or -1 when the object has
+    // none; waits then look at it again at short intervals.
     virtual int signal_fd() const { return -1; }
     // Takes the object's signal when it is signalled (an auto-reset event is reset, a mutex is
     // owned); true when the wait is satisfied.
     virtual bool try_acquire() { return false; }
-    // Whether a wait should spin a little before it sleeps: the object is signalled by threads of
-    // this process, often within microseconds.
-    virtual bool worth_spinning_for() const { return false; }
-    // A look without locks at whether a signal may be waiting, for such a spin.
-    virtual bool looks_signalled() const { return false; }
-    // Told before a wait polls signal_fd() (true), which it does only after one more
-    // try_acquire, and after the poll (false). An object may leave its descriptor alone while
-    // nobody polls it.
-    virtual void polling(bool /*begins*/) {}
 };
 
 // Enters the object into the handle table and returns its new handle (never null, never

@@ -1,6 +1,5 @@
 #include "ce/user/message_queue.h"
 
-#include "ce/kernel/spin_wait.h"
 #include "ce/kernel/threads.h"
 #include "ce/locale/time.h"
 #include "ce/user/window_table.h"
@@ -17,10 +16,10 @@ namespace {
 
 thread_local std::shared_ptr<MessageQueue> thread_queue;
 
-// One read empties an eventfd or a timerfd: it returns the whole count and clears it.
 void drain(int fd) {
     std::uint64_t value;
-    [[maybe_unused]] auto read = ::read(fd, &value, sizeof value);
+    while (::read(fd, &value, sizeof value) > 0) {
+    }
 }
 
 } // namespace
@@ -61,12 +60,8 @@ std::shared_ptr<MessageQueue> MessageQueue::current() {
 }
 
 void MessageQueue::signal() {
-    // Outside the lock: the owner, woken by the write, must not find the lock still held. The
-    // count goes up after the write, so a count that has not changed since the last drain means
-    // the eventfd is empty (or about to be counted).
     std::uint64_t one = 1;
     [[maybe_unused]] auto written = ::write(event_.get(), &one, sizeof one);
-    signals_.fetch_add(1, std::memory_order_release);
 }
 
 void MessageQueue::post(const MSG& message) {
@@ -221,10 +216,6 @@ void MessageQueue::arm_timerfd_locked() {
             next = timer.due;
         }
     }
-    if (next == timer_armed_for_) {
-        return;
-    }
-    timer_armed_for_ = next;
     itimerspec spec{};
     if (next) {
         const auto since_epoch =
@@ -236,16 +227,10 @@ void MessageQueue::arm_timerfd_locked() {
 }
 
 void MessageQueue::begin_check() {
-    if (const auto signals = signals_.load(std::memory_order_acquire); signals != signals_seen_) {
-        signals_seen_ = signals;
-        drain(event_.get());
-    }
+    drain(event_.get());
+    drain(timer_fd_.get());
     std::lock_guard lock(mutex_);
-    // Only a timer that has fired leaves the timerfd readable, and it is then armed for the next.
-    if (timer_armed_for_ && *timer_armed_for_ <= Clock::now()) {
-        drain(timer_fd_.get());
-        arm_timerfd_locked();
-    }
+    arm_timerfd_locked();
 }
 
 bool MessageQueue::anything_left() {
@@ -271,16 +256,6 @@ void MessageQueue::adopt_after_fork() {
 }
 
 void MessageQueue::wait(int timeout_ms) {
-    if (timeout_ms != 0) {
-        // A thread that answers within microseconds (a worker handing over its next step) is
-        // caught without sleeping. A timer falls due on the scale of milliseconds: the poll
-        // below sees it.
-        const auto limit = timeout_ms < 0 ? spin_budget : std::chrono::milliseconds(timeout_ms);
-        if (spin_until([this] { return signals_.load(std::memory_order_acquire) != signals_seen_; },
-                       std::chrono::duration_cast<std::chrono::microseconds>(limit))) {
-            return;
-        }
-    }
     pollfd entry{epoll_.get(), POLLIN, 0};
     ::poll(&entry, 1, timeout_ms);
 }

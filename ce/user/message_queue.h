@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -102,12 +101,6 @@ private:
     OwnedFd timer_fd_;
     OwnedFd epoll_;
     std::mutex mutex_;
-    // Counts signals. One that came after the last begin_check means there is something to look
-    // at (a wait spins on that before it polls) and a count in the eventfd to drain.
-    std::atomic<std::uint64_t> signals_{0};
-    std::uint64_t signals_seen_ = 0; // owning thread only
-    // When the timerfd fires; nothing while it is disarmed.
-    std::optional<Clock::time_point> timer_armed_for_;
     bool closing_ = false;
     std::deque<MSG> posted_;
     std::deque<std::shared_ptr<SentMessage>> sent_;

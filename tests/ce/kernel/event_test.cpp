@@ -63,8 +63,8 @@ TEST(EventObjects, AutoResetReleasesOneOfTwoWaiters) {
 }
 
 TEST(EventObjects, TwoThreadsHandingOverInTurnLoseNoSignal) {
-    // Answers come at once (caught while the waiter spins) and, now and then, only after the
-    // waiter has gone to sleep in its poll: a lost signal hangs the test, a doubled one shows.
+    // Answers come at once (often before the waiter has begun to poll) and, now and then, only
+    // after it has gone to sleep in its poll: a lost signal hangs the test, a doubled one shows.
     HANDLE ping = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     HANDLE pong = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     constexpr int rounds = 20000;
