@@ -5,9 +5,11 @@
 #include "interleaved_runs.h"
 #include "ratio_reporter.h"
 #include "skin_ui/raster/add_row_op.h"
+#include "skin_ui/raster/blend_row_op.h"
 #include "skin_ui/raster/copy_row_op.h"
 #include "skin_ui/raster/dim_op.h"
 #include "skin_ui/raster/key_row_op.h"
+#include "skin_ui/raster/mark_changed_row_op.h"
 #include "skin_ui/raster/raster.h"
 #include "skin_ui/raster/solid_fill_op.h"
 
@@ -29,6 +31,9 @@ namespace {
 constexpr int width = 480;
 constexpr int height = 640;
 constexpr ClipRect whole = {0, 0, width, height};
+// A factor that is not whole: 350 x 467 stretched onto 480 x 640.
+constexpr int uneven_width = 350;
+constexpr int uneven_height = 467;
 
 // The pixels every benchmark draws with, made once.
 struct Pictures {
@@ -38,6 +43,8 @@ struct Pictures {
     std::unique_ptr<ce::MemorySurface> opaque = ce::create_memory_surface(width, height);
     std::unique_ptr<ce::MemorySurface> keyed = ce::create_memory_surface(width, height);
     std::unique_ptr<ce::MemorySurface> half_size = ce::create_memory_surface(width / 2, height / 2);
+    std::unique_ptr<ce::MemorySurface> uneven_size =
+        ce::create_memory_surface(uneven_width, uneven_height);
     std::unique_ptr<ce::MemorySurface> black = ce::create_memory_surface(width, height);
 
     SDL_Surface* sdl_destination = nullptr;
@@ -49,6 +56,7 @@ struct Pictures {
     pixman_image_t* pixman_destination = nullptr;
     pixman_image_t* pixman_opaque = nullptr;
     pixman_image_t* pixman_half_size = nullptr;
+    pixman_image_t* pixman_uneven_size = nullptr;
     pixman_image_t* pixman_half_black = nullptr;
     pixman_image_t* pixman_half_alpha = nullptr;
 
@@ -58,7 +66,8 @@ struct Pictures {
             seed = seed * 1664525 + 1013904223;
             return static_cast<std::uint16_t>(seed >> 16);
         };
-        for (auto* surface : {destination.get(), opaque.get(), keyed.get(), half_size.get()}) {
+        for (auto* surface :
+             {destination.get(), opaque.get(), keyed.get(), half_size.get(), uneven_size.get()}) {
             for (int y = 0; y < surface->height(); ++y) {
                 for (int x = 0; x < surface->width(); ++x) {
                     surface->row(y)[x] = next();
@@ -90,6 +99,13 @@ struct Pictures {
                                     pixman_double_to_fixed(0.5));
         pixman_image_set_transform(pixman_half_size, &scale);
         pixman_image_set_filter(pixman_half_size, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_uneven_size = pixman_image(*uneven_size);
+        pixman_transform_t uneven_scale;
+        pixman_transform_init_scale(&uneven_scale,
+                                    pixman_double_to_fixed(double{uneven_width} / width),
+                                    pixman_double_to_fixed(double{uneven_height} / height));
+        pixman_image_set_transform(pixman_uneven_size, &uneven_scale);
+        pixman_image_set_filter(pixman_uneven_size, PIXMAN_FILTER_NEAREST, nullptr, 0);
         const pixman_color_t half_black = {0, 0, 0, 0x8000};
         pixman_half_black = pixman_image_create_solid_fill(&half_black);
         const pixman_color_t half_alpha = {0, 0, 0, 0x8000};
@@ -181,7 +197,7 @@ void register_all() {
         SDL_BlitSurface(p.sdl_keyed, nullptr, p.sdl_destination, &to);
     });
     comparisons().push_back({"key", "blit KeyRowOp", "SDL_BlitSurface colour key", 1.0});
-    comparisons().push_back({"key", "blit KeyRowOp", "memcpy", 0.0});
+    comparisons().push_back({"key", "blit KeyRowOp", "memcpy", 0.5});
 
     // Source plus half the destination.
     runs.add("blit AddHalfRowOp", [=, &p] {
@@ -207,7 +223,22 @@ void register_all() {
     comparisons().push_back({"add half", "blit AddHalfRowOp", "pixman ADD composite", 1.0});
     comparisons().push_back(
         {"add half", "blit AddHalfRowOp", "pixman OVER composite, mask 50%", 1.0});
-    comparisons().push_back({"add half", "blit AddHalfRowOp", "memcpy", 0.0});
+    comparisons().push_back({"add half", "blit AddHalfRowOp", "memcpy", 0.5});
+
+    // The other row operations, each within 2x of a memcpy of the bytes it writes.
+    const auto add_row_op = [&](const char* operation, std::string name,
+                                std::shared_ptr<const RowOp> op) {
+        runs.add(name, [=, &p] {
+            blit(destination, 0, 0, width, height, p.keyed.get(), 0, 0, whole, *op);
+        });
+        comparisons().push_back({operation, name, "memcpy", 0.5});
+    };
+    add_row_op("add quarter", "blit AddQuarterRowOp", std::make_shared<AddQuarterRowOp>());
+    add_row_op("add 3/4", "blit AddThreeQuartersRowOp", std::make_shared<AddThreeQuartersRowOp>());
+    add_row_op("marked only", "blit MarkedOnlyRowOp", std::make_shared<MarkedOnlyRowOp>());
+    add_row_op("blend", "blit BlendRowOp(0)", std::make_shared<BlendRowOp>(0));
+    add_row_op("blend", "blit BlendRowOp(0x1C0)", std::make_shared<BlendRowOp>(0x1C0));
+    add_row_op("mark changed", "blit MarkChangedRowOp", std::make_shared<MarkChangedRowOp>());
 
     // Stretch to double size.
     runs.add("stretch_blit CopyRowOp x2", [=, &p] {
@@ -225,7 +256,25 @@ void register_all() {
     comparisons().push_back({"stretch x2", "stretch_blit CopyRowOp x2", "SDL_BlitScaled", 1.0});
     comparisons().push_back(
         {"stretch x2", "stretch_blit CopyRowOp x2", "pixman SRC composite, nearest x2", 1.0});
-    comparisons().push_back({"stretch x2", "stretch_blit CopyRowOp x2", "memcpy", 0.0});
+    comparisons().push_back({"stretch x2", "stretch_blit CopyRowOp x2", "memcpy", 0.5});
+
+    // Stretch by 1.37: no pattern repeats in every few pixels.
+    runs.add("stretch_blit CopyRowOp x1.37", [=, &p] {
+        stretch_blit(destination, 0, 0, width, height, p.uneven_size.get(), 0, 0, uneven_width,
+                     uneven_height, whole, CopyRowOp());
+    });
+    runs.add("stretch_blit KeyRowOp x1.37", [=, &p] {
+        stretch_blit(destination, 0, 0, width, height, p.uneven_size.get(), 0, 0, uneven_width,
+                     uneven_height, whole, KeyRowOp());
+    });
+    runs.add("pixman SRC composite, nearest x1.37", [&p] {
+        pixman_image_composite32(PIXMAN_OP_SRC, p.pixman_uneven_size, nullptr, p.pixman_destination,
+                                 0, 0, 0, 0, 0, 0, width, height);
+    });
+    comparisons().push_back({"stretch 1.37", "stretch_blit CopyRowOp x1.37",
+                             "pixman SRC composite, nearest x1.37", 1.0});
+    comparisons().push_back({"stretch 1.37", "stretch_blit CopyRowOp x1.37", "memcpy", 0.5});
+    comparisons().push_back({"stretch 1.37", "stretch_blit KeyRowOp x1.37", "memcpy", 0.5});
 
     // Dim to half.
     runs.add("fill_rect DimOp(128)",

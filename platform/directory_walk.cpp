@@ -7,6 +7,8 @@
 #include "platform/paths.h"
 #include "platform/search_handle.h"
 
+#include <set>
+
 namespace {
 
 constexpr std::uint64_t smallest_card_size = 1000000;
@@ -44,9 +46,20 @@ bool PathCollector::on_folder(const std::u16string& path) {
     return true;
 }
 
-bool walk_directory(FileVisitor& visitor, const std::u16string& folder,
-                    const std::u16string& file_pattern, const std::u16string& folder_pattern,
-                    bool recurse) {
+namespace {
+
+// Folders entered by one walk: a folder reached again through a link (back to an ancestor, or to
+// a folder walked before) is reported but not entered a second time, so every walk ends.
+using Entered = std::set<ce::FileIdentity>;
+
+bool enter(Entered& entered, const std::u16string& folder) {
+    const auto identity = ce::file_identity(expand_path_macros(folder));
+    return !identity || entered.insert(*identity).second;
+}
+
+void walk_folder(FileVisitor& visitor, const std::u16string& folder,
+                 const std::u16string& file_pattern, const std::u16string& folder_pattern,
+                 bool recurse, Entered& entered) {
     WIN32_FIND_DATAW entry{};
     {
         const std::u16string files = expand_path_macros(join_path(folder, file_pattern));
@@ -54,7 +67,7 @@ bool walk_directory(FileVisitor& visitor, const std::u16string& folder,
         if (search.is_open()) {
             do {
                 if (!is_folder(entry) && !visitor.on_file(join_path(folder, entry.cFileName))) {
-                    return true;
+                    return;
                 }
             } while (FindNextFileW(search.get(), &entry));
         }
@@ -69,13 +82,25 @@ bool walk_directory(FileVisitor& visitor, const std::u16string& folder,
             }
             const std::u16string path = join_path(folder, name);
             if (!visitor.on_folder(path)) {
-                return true;
+                return;
             }
-            if (recurse) {
-                walk_directory(visitor, path, file_pattern, folder_pattern, recurse);
+            if (recurse && enter(entered, path)) {
+                walk_folder(visitor, path, file_pattern, folder_pattern, recurse, entered);
             }
         } while (FindNextFileW(search.get(), &entry));
     }
+}
+
+} // namespace
+
+bool walk_directory(FileVisitor& visitor, const std::u16string& folder,
+                    const std::u16string& file_pattern, const std::u16string& folder_pattern,
+                    bool recurse) {
+    Entered entered;
+    if (recurse) {
+        enter(entered, folder);
+    }
+    walk_folder(visitor, folder, file_pattern, folder_pattern, recurse, entered);
     return true;
 }
 

@@ -35,7 +35,8 @@ public:
 // `folder_pattern` to on_folder, each as join_path (folder, name) in the platform's order; with
 // `recurse`, each folder is walked right after it was reported. A false answer ends the walk of
 // the folder where it was given (no further files, no folder pass there); the walk of the folder
-// above goes on. Always true.
+// above goes on. A folder that a link leads back to (an ancestor, or a folder this walk entered
+// before) is reported, but entered only once. Always true.
 bool walk_directory(FileVisitor& visitor, const std::u16string& folder,
                     const std::u16string& file_pattern, const std::u16string& folder_pattern,
                     bool recurse);

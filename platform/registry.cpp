@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "ce/kernel/last_error.h"
+#include "platform/wide_text.h"
 
 #include <array>
 #include <vector>
@@ -94,12 +95,7 @@ std::optional<RegistryPath> split_registry_path(std::string_view path) {
         }
         const std::string_view rest =
             path.size() > prefix.size() ? path.substr(prefix.size() + 1) : std::string_view();
-        RegistryPath split{root, {}};
-        split.subkey.reserve(rest.size());
-        for (char byte : rest) {
-            split.subkey.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
-        }
-        return split;
+        return RegistryPath{root, widened(rest)};
     }
     return std::nullopt;
 }

@@ -17,8 +17,8 @@ struct RegistryPath {
 
 // The root named at the start of the path (tested in the order HKEY_CLASSES_ROOT,
 // HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_USER, case-sensitively) and the subkey behind the
-// name and the one separator that follows it, each byte widened to one unit. Nothing for a path
-// that begins with no root name.
+// name and the one separator that follows it, widened as all 8-bit text is (`widen`). Nothing for a
+// path that begins with no root name.
 std::optional<RegistryPath> split_registry_path(std::string_view path);
 
 // Any value whose data fits in one byte reads as the empty text; otherwise only a REG_SZ is read.

@@ -83,27 +83,24 @@ std::filesystem::path device_root() {
     return (error ? root : absolute).lexically_normal();
 }
 
-std::filesystem::path host_path(std::u16string_view device_path) {
-    const std::filesystem::path root = device_root();
-    std::vector<std::string> resolved;
+namespace {
+
+std::filesystem::path relative_to(const std::filesystem::path& root,
+                                  std::u16string_view device_path) {
+    std::filesystem::path relative;
     bool missing = false; // once a component is missing, the rest cannot exist either
     for (auto part : split_components(device_path)) {
         if (part == u".") {
             continue;
         }
         if (part == u"..") {
-            if (!resolved.empty()) {
-                resolved.pop_back();
-            }
+            relative = relative.parent_path();
             missing = false;
             continue;
         }
         std::string name = to_utf8(part);
         if (!missing) {
-            std::filesystem::path folder = root;
-            for (const auto& done : resolved) {
-                folder /= done;
-            }
+            const std::filesystem::path folder = root / relative;
             std::error_code error;
             if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, error))) {
                 if (auto folded = find_folded(folder, part)) {
@@ -113,13 +110,21 @@ std::filesystem::path host_path(std::u16string_view device_path) {
                 }
             }
         }
-        resolved.push_back(std::move(name));
+        relative /= name;
     }
-    std::filesystem::path host = root;
-    for (const auto& part : resolved) {
-        host /= part;
-    }
-    return host;
+    return relative;
+}
+
+} // namespace
+
+std::filesystem::path relative_host_path(std::u16string_view device_path) {
+    return relative_to(device_root(), device_path);
+}
+
+std::filesystem::path host_path(std::u16string_view device_path) {
+    const std::filesystem::path root = device_root();
+    const std::filesystem::path relative = relative_to(root, device_path);
+    return relative.empty() ? root : root / relative;
 }
 
 std::optional<std::u16string> device_path_of(const std::filesystem::path& host) {

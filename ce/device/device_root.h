@@ -19,6 +19,9 @@ std::filesystem::path device_root();
 // ".." never climbs above the root. Relative paths are taken from the root.
 std::filesystem::path host_path(std::u16string_view device_path);
 
+// The same mapping as host_path, relative to the device root: empty for the root itself.
+std::filesystem::path relative_host_path(std::u16string_view device_path);
+
 // The device path ("\Program Files\X\X.exe") of a host path inside the device root; nothing for a
 // host path outside it.
 std::optional<std::u16string> device_path_of(const std::filesystem::path& host);

@@ -1,6 +1,7 @@
 #include "ce/display/frame_file.h"
 
 #include "ce/device/device_root.h"
+#include "ce/device/file_lock.h"
 #include "ce/kernel/fd_io.h"
 
 #include <fcntl.h>
@@ -61,22 +62,6 @@ std::optional<pid_t> pid_of(const std::string& file_name) {
 bool alive(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
-
-// Holds a flock for one read or write of the file.
-class FileLock {
-public:
-    FileLock(int fd, int operation)
-        : fd_(fd) {
-        while (::flock(fd_, operation) != 0 && errno == EINTR) {
-        }
-    }
-    ~FileLock() { ::flock(fd_, LOCK_UN); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_;
-};
 
 std::optional<PublishedFrame> read_frame_file(const std::filesystem::path& path, pid_t pid) {
     OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));

@@ -32,6 +32,8 @@ public:
     // Replaces the kept frame with the surface's pixels.
     bool publish(const Surface& frame);
 
+    const std::filesystem::path& path() const { return path_; }
+
 private:
     OwnedFd fd_;
     std::filesystem::path path_;

@@ -50,6 +50,14 @@ FILETIME filetime_from_unix(long long seconds, long nanoseconds) {
     return {static_cast<DWORD>(value & 0xFFFFFFFF), static_cast<DWORD>(value >> 32)};
 }
 
+std::optional<FileIdentity> file_identity(std::u16string_view device_path) {
+    struct stat info {};
+    if (::stat(host_path(device_path).c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
 bool file_facts(const std::filesystem::path& host, FileFacts& out) {
     struct statx info {};
     if (!stat_host(host, info)) {

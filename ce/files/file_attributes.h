@@ -5,6 +5,10 @@
 #include "ce/kernel/win_types.h"
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include <sys/types.h>
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
 inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002;
@@ -54,5 +58,15 @@ bool file_facts(const std::filesystem::path& host, FileFacts& out);
 DWORD missing_path_error(const std::filesystem::path& host);
 
 FILETIME filetime_from_unix(long long seconds, long nanoseconds);
+
+// What tells one host file or folder from every other, however many links lead to it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+// The identity of what a device path names, links followed; nothing when it does not exist.
+std::optional<FileIdentity> file_identity(std::u16string_view device_path);
 
 } // namespace ce

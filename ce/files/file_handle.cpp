@@ -1,6 +1,8 @@
 #include "ce/files/file_handle.h"
 
 #include "ce/device/device_root.h"
+#include "ce/device/root_folder.h"
+#include "ce/files/share_mode.h"
 #include "ce/kernel/kernel_object.h"
 #include "ce/kernel/last_error.h"
 #include "ce/kernel/owned_fd.h"
@@ -11,6 +13,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -61,10 +64,10 @@ std::shared_ptr<FileObject> file_for_transfer(HANDLE handle, const void* buffer,
     return file;
 }
 
-int open_host(const std::filesystem::path& host, int flags) {
+int retry_open(const auto& open) {
     int fd;
     do {
-        fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
+        fd = open();
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -75,6 +78,7 @@ DWORD open_error(const std::filesystem::path& host, int error) {
         return ce::missing_path_error(host);
     case EISDIR:
     case ELOOP:
+    case EXDEV: // a link out of the device root
         return ERROR_ACCESS_DENIED;
     case EEXIST:
         return ERROR_FILE_EXISTS;
@@ -83,11 +87,40 @@ DWORD open_error(const std::filesystem::path& host, int error) {
     }
 }
 
+// Where an open finds its file. One that may change the file system (write access, or a
+// disposition that creates) resolves beneath the device root and never through a link in the
+// last component; a plain read follows links as the user placed them.
+class OpenTarget {
+public:
+    OpenTarget(LPCWSTR path, bool changes) {
+        if (changes) {
+            root_.emplace();
+            relative_ = ce::relative_host_path(path);
+            host_ = root_->host(relative_);
+        } else {
+            host_ = ce::host_path(path);
+        }
+    }
+
+    const std::filesystem::path& host() const { return host_; }
+
+    int open(int flags) const {
+        return retry_open([&] {
+            return root_ ? root_->open(relative_, flags | O_NOFOLLOW | O_NONBLOCK, 0600)
+                         : ::open(host_.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
+        });
+    }
+
+private:
+    std::optional<ce::RootFolder> root_;
+    std::filesystem::path relative_;
+    std::filesystem::path host_;
+};
+
 } // namespace
 
-HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share_mode*/,
-                   LPSECURITY_ATTRIBUTES /*security*/, DWORD creation,
-                   DWORD /*flags_and_attributes*/, HANDLE /*template_file*/) {
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share_mode, LPSECURITY_ATTRIBUTES /*security*/,
+                   DWORD creation, DWORD /*flags_and_attributes*/, HANDLE /*template_file*/) {
     if (path == nullptr || creation < CREATE_NEW || creation > TRUNCATE_EXISTING) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
@@ -98,8 +131,21 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share_mode*/,
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    int flags = writable ? (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW : O_RDONLY;
-    const std::filesystem::path host = ce::host_path(path);
+    const bool truncates = creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING;
+    const OpenTarget target(path, writable || creation != OPEN_EXISTING);
+
+    // A file that will be written or emptied is opened for reading too where the host allows
+    // it: the share-mode marks need a readable descriptor (the handle still only does what its
+    // access grants). Emptying waits until the share mode agreed, so that a refused open leaves
+    // the file as it was.
+    const bool writes_fd = writable || truncates;
+    const auto open_file = [&](int extra) {
+        int fd = target.open((writes_fd ? O_RDWR : O_RDONLY) | extra);
+        if (fd < 0 && errno == EACCES && writes_fd && !readable) {
+            fd = target.open(O_WRONLY | extra);
+        }
+        return fd;
+    };
 
     // Whether the file existed decides the last error of the two "always" dispositions, so the
     // exclusive create is tried first and the plain open second. An exclusive create never
@@ -108,22 +154,20 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share_mode*/,
     int fd = -1;
     switch (creation) {
     case CREATE_NEW:
-        fd = open_host(host, flags | O_CREAT | O_EXCL);
+        fd = open_file(O_CREAT | O_EXCL);
         break;
     case OPEN_EXISTING:
-        fd = open_host(host, flags);
-        break;
     case TRUNCATE_EXISTING:
-        fd = open_host(host, flags | O_TRUNC);
+        fd = open_file(0);
         break;
     default: // CREATE_ALWAYS, OPEN_ALWAYS
         for (int attempt = 0; attempt < 8; ++attempt) {
-            fd = open_host(host, flags | O_CREAT | O_EXCL);
+            fd = open_file(O_CREAT | O_EXCL);
             existed = fd < 0 && errno == EEXIST;
             if (!existed) {
                 break;
             }
-            fd = open_host(host, flags | (creation == CREATE_ALWAYS ? O_TRUNC : 0));
+            fd = open_file(0);
             if (fd >= 0 || errno != ENOENT) {
                 break; // else removed between the two opens: try again
             }
@@ -131,13 +175,21 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share_mode*/,
         break;
     }
     if (fd < 0) {
-        SetLastError(open_error(host, errno));
+        SetLastError(open_error(target.host(), errno));
         return INVALID_HANDLE_VALUE;
     }
     ce::OwnedFd descriptor(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!ce::claim_share_mode(fd, readable, writable, share_mode)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (truncates && (existed || creation == TRUNCATE_EXISTING) && ::ftruncate(fd, 0) != 0) {
+        SetLastError(ce::error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
     }
     // Opened without blocking so that a pipe could not hang the open; files are used blocking.

@@ -4,10 +4,15 @@
 // Host rules, which keep the device's files inside the device root and private:
 // - paths map through the device root (no path reaches above it);
 // - a file created here gets mode 0600 whatever attributes are asked for;
-// - an open with write access never follows a symbolic link in the last component (reading may),
-//   so a file such as a log in \Temp cannot be redirected elsewhere;
+// - an open that may change the file system (write access, or a disposition that creates) resolves
+//   beneath the device root: a link in any component that leads out of the root, or a link in the
+//   last component, is refused with ERROR_ACCESS_DENIED, so a file such as a log in \Temp cannot
+//   be redirected elsewhere. A plain read follows links;
 // - only regular files open; folders, pipes and devices are refused with ERROR_ACCESS_DENIED;
-// - share modes are accepted and not enforced: the host has no mandatory sharing.
+// - share modes are enforced between all opens of a file, in any process: an open that an
+//   existing open's share mode forbids, or whose share mode forbids an existing open's access,
+//   fails with ERROR_SHARING_VIOLATION and leaves the file untouched (CREATE_ALWAYS empties it
+//   only once the share mode agreed).
 #pragma once
 
 #include "ce/files/file_attributes.h"

@@ -5,6 +5,10 @@
 #include "ce/locale/utf8.h"
 #include "ce/registry/registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -52,6 +56,9 @@ DWORD error_from_sqlite(int result) {
     case SQLITE_READONLY:
     case SQLITE_AUTH:
         return ERROR_ACCESS_DENIED;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERROR_BUSY;
     case SQLITE_FULL:
         return ERROR_DISK_FULL;
     case SQLITE_NOMEM:
@@ -61,6 +68,77 @@ DWORD error_from_sqlite(int result) {
     default:
         return ERROR_REGISTRY_IO_FAILED;
     }
+}
+
+// Makes a missing registry file before SQLite does, private to the user and never through a
+// link: SQLite gives its -wal and -shm files the mode of the database file.
+void make_private_file(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+// Whether commits wait in the -wal file that have not been merged into the database yet.
+bool has_wal_data(const std::filesystem::path& file) {
+    struct stat info {};
+    const std::filesystem::path wal = file.string() + "-wal";
+    return ::stat(wal.c_str(), &info) == 0 && info.st_size > 0;
+}
+
+// Switches the connection's database to WAL, as every writer keeps it.
+DWORD use_wal(const SqliteDatabase& db) {
+    // Switching a new file to WAL can meet another process doing the same; that conflict is not
+    // always handed to the busy handler, so it is waited out here.
+    const auto give_up =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_timeout_ms);
+    for (;;) {
+        SqliteStatement journal(db, "PRAGMA journal_mode=WAL");
+        if (!journal) {
+            return error_from_sqlite(sqlite3_errcode(db.get()));
+        }
+        auto run = journal.run();
+        const int result = run.step();
+        if (result == SQLITE_ROW) {
+            return run.column_text(0) == "wal" ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+        }
+        if ((result & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() > give_up) {
+            return error_from_sqlite(result);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Whether both tables and the four roots are there, read without a write lock.
+DWORD has_schema(const SqliteDatabase& db, bool& complete) {
+    complete = false;
+    SqliteStatement tables(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                               "name IN ('keys', 'key_values')");
+    if (!tables) {
+        return error_from_sqlite(sqlite3_errcode(db.get()));
+    }
+    {
+        auto run = tables.run();
+        const int result = run.step();
+        if (result != SQLITE_ROW) {
+            return error_from_sqlite(result);
+        }
+        if (run.column_int(0) != 2) {
+            return ERROR_SUCCESS;
+        }
+    }
+    SqliteStatement roots(db, "SELECT count(*) FROM keys WHERE id BETWEEN 1 AND 4 AND "
+                              "parent IS NULL");
+    if (!roots) {
+        return ERROR_BADDB; // tables of another shape
+    }
+    auto run = roots.run();
+    const int result = run.step();
+    if (result != SQLITE_ROW) {
+        return error_from_sqlite(result);
+    }
+    complete = run.column_int(0) == 4;
+    return ERROR_SUCCESS;
 }
 
 // Calls f(component) for each non-empty '\'-separated component; stops at the first error.
@@ -114,18 +192,28 @@ std::optional<std::string> plain_text(std::span<const BYTE> data) {
     return text;
 }
 
-std::vector<BYTE> stored_bytes(const SqliteStatement::Run& row, int column) {
+// The bytes of a value cell in the form its type is stored in: an INTEGER only for a REG_DWORD
+// that fits in 32 bits, TEXT only for the string types, a BLOB (or nothing) for any type.
+// Nothing for a cell in another form (a hand edit that stored '0' as text, a real, a number of
+// more than 32 bits): it is no value of its type.
+std::optional<std::vector<BYTE>> stored_bytes(const SqliteStatement::Run& row, int column,
+                                              DWORD type) {
     std::vector<BYTE> bytes;
     switch (row.column_type(column)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const auto value = static_cast<std::uint32_t>(row.column_int(column));
+    case SQLITE_INTEGER: {
+        const std::int64_t value = row.column_int(column);
+        if (type != REG_DWORD || value < 0 || value > 0xFFFFFFFF) {
+            return std::nullopt;
+        }
         for (int shift = 0; shift < 32; shift += 8) {
             bytes.push_back(static_cast<BYTE>(value >> shift));
         }
         break;
     }
     case SQLITE_TEXT:
+        if (type != REG_SZ && type != REG_EXPAND_SZ) {
+            return std::nullopt;
+        }
         for (char16_t unit : from_utf8(row.column_text(column))) {
             bytes.push_back(static_cast<BYTE>(unit & 0xFF));
             bytes.push_back(static_cast<BYTE>(unit >> 8));
@@ -138,8 +226,10 @@ std::vector<BYTE> stored_bytes(const SqliteStatement::Run& row, int column) {
         bytes.assign(blob.begin(), blob.end());
         break;
     }
-    default:
+    case SQLITE_NULL:
         break;
+    default:
+        return std::nullopt;
     }
     return bytes;
 }
@@ -148,9 +238,36 @@ std::vector<BYTE> stored_bytes(const SqliteStatement::Run& row, int column) {
 
 std::unique_ptr<RegistryStore> RegistryStore::open(const std::filesystem::path& file,
                                                    DWORD& error) {
+    make_private_file(file);
+    // A registry the user may only read is still read: without write access, and at last
+    // without even the shared index, as long as no unmerged commit waits in its -wal file.
+    DWORD first_error = ERROR_SUCCESS;
+    for (const auto access : {SqliteDatabase::Access::read_write, SqliteDatabase::Access::read_only,
+                              SqliteDatabase::Access::immutable}) {
+        if (access == SqliteDatabase::Access::immutable && has_wal_data(file)) {
+            break;
+        }
+        DWORD attempt_error = ERROR_SUCCESS;
+        if (auto store = open_as(file, access, attempt_error)) {
+            error = ERROR_SUCCESS;
+            return store;
+        }
+        if (first_error == ERROR_SUCCESS) {
+            first_error = attempt_error;
+        }
+        if (attempt_error != ERROR_ACCESS_DENIED && attempt_error != ERROR_CANTOPEN) {
+            break;
+        }
+    }
+    error = first_error;
+    return nullptr;
+}
+
+std::unique_ptr<RegistryStore> RegistryStore::open_as(const std::filesystem::path& file,
+                                                      SqliteDatabase::Access access, DWORD& error) {
     auto store = std::make_unique<RegistryStore>(Passkey{});
     int result = SQLITE_OK;
-    store->db_ = SqliteDatabase::open(file, result);
+    store->db_ = SqliteDatabase::open(file, access, result);
     if (!store->db_) {
         error = error_from_sqlite(result);
         return nullptr;
@@ -158,36 +275,24 @@ std::unique_ptr<RegistryStore> RegistryStore::open(const std::filesystem::path& 
     sqlite3_extended_result_codes(store->db_.get(), 1);
     sqlite3_busy_timeout(store->db_.get(), busy_timeout_ms);
 
-    // Switching a new file to WAL can meet another process doing the same; that conflict is not
-    // always handed to the busy handler, so it is waited out here.
-    const auto give_up =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_timeout_ms);
-    for (;;) {
-        SqliteStatement journal(store->db_, "PRAGMA journal_mode=WAL");
-        if (!journal) {
-            error = error_from_sqlite(sqlite3_errcode(store->db_.get()));
-            return nullptr;
-        }
-        auto run = journal.run();
-        result = run.step();
-        if (result == SQLITE_ROW) {
-            if (run.column_text(0) != "wal") {
-                error = ERROR_REGISTRY_IO_FAILED;
-                return nullptr;
-            }
-            break;
-        }
-        if ((result & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() > give_up) {
-            error = error_from_sqlite(result);
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!store->db_.read_only() && (error = use_wal(store->db_)) != ERROR_SUCCESS) {
+        return nullptr;
     }
     if ((result = store->db_.execute("PRAGMA foreign_keys=ON")) != SQLITE_OK) {
         error = error_from_sqlite(result);
         return nullptr;
     }
-    {
+    // Reads take no write lock: the tables are made only when they are missing, so a write
+    // transaction held elsewhere (a hand edit left open) stalls no program that only reads.
+    bool complete = false;
+    if ((error = has_schema(store->db_, complete)) != ERROR_SUCCESS) {
+        return nullptr;
+    }
+    if (!complete) {
+        if (store->db_.read_only()) {
+            error = ERROR_BADDB;
+            return nullptr;
+        }
         SqliteTransaction transaction(store->db_);
         if ((result = transaction.begun()) != SQLITE_OK ||
             (result = store->db_.execute(schema_sql)) != SQLITE_OK ||
@@ -199,8 +304,11 @@ std::unique_ptr<RegistryStore> RegistryStore::open(const std::filesystem::path& 
     if ((error = store->prepare()) != ERROR_SUCCESS) {
         return nullptr;
     }
-    // The connection has read in WAL mode by now, so its wal-index is mapped.
-    store->watch_ = WalIndexWatch(store->db_.get());
+    // The connection has read in WAL mode by now, so its wal-index is mapped. An immutable
+    // connection has no index: its reads are not cached.
+    if (access != SqliteDatabase::Access::immutable) {
+        store->watch_ = WalIndexWatch(store->db_.get());
+    }
     error = ERROR_SUCCESS;
     return store;
 }
@@ -403,9 +511,14 @@ DWORD RegistryStore::get_value(RegistryKeyId key, std::u16string_view name,
         }
         return result == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : error_from_sqlite(result);
     }
+    const auto type = static_cast<DWORD>(run.column_int(0));
+    auto bytes = stored_bytes(run, 1, type);
+    if (!bytes) {
+        return ERROR_FILE_NOT_FOUND; // kept in the cache as missing
+    }
     RegistryValue& target = slot ? slot->emplace() : uncached_;
-    target.type = static_cast<DWORD>(run.column_int(0));
-    target.data = stored_bytes(run, 1);
+    target.type = type;
+    target.data = std::move(*bytes);
     value = &target;
     return ERROR_SUCCESS;
 }

@@ -17,7 +17,9 @@
 //     `data` holds the value's bytes in the most readable form that gives them back exactly:
 //     an INTEGER for a 4-byte REG_DWORD, TEXT (UTF-8, without the terminating NUL) for a
 //     string that ends in its one NUL, else a BLOB of the raw bytes. Read back, an INTEGER is
-//     4 bytes little-endian, TEXT is UTF-16LE plus a NUL unit, whatever the row's type says.
+//     4 bytes little-endian and TEXT is UTF-16LE plus a NUL unit. A cell in a form its type is
+//     never stored in (TEXT for a REG_DWORD, an INTEGER for a string or beyond 32 bits, a REAL)
+//     reads as a missing value.
 //
 // Reads go through an in-process cache of keys and values, checked on every call against the
 // database's wal-index header (see wal_index_watch.h): any commit by any process clears it, so a
@@ -58,8 +60,11 @@ struct RegistryValue {
 // returns a device error code.
 class RegistryStore {
 public:
-    // Opens the file, creating it and its tables when missing; nothing, with `error` set, when the
-    // file cannot be opened or is no registry.
+    // Opens the file, creating it (mode 0600) and its tables when missing, never through a link;
+    // a file or folder the user may not write opens for reading. Nothing, with `error` set, when
+    // the file cannot be opened or is no registry: ERROR_BADDB for a damaged file or one that is
+    // no registry, ERROR_BUSY when it stays locked, ERROR_CANTOPEN or ERROR_ACCESS_DENIED when it
+    // cannot be opened.
     static std::unique_ptr<RegistryStore> open(const std::filesystem::path& file, DWORD& error);
 
     DWORD find_key(RegistryKeyId from, std::u16string_view path, RegistryKeyId& key);
@@ -90,6 +95,8 @@ private:
         std::unordered_map<std::u16string, std::optional<RegistryValue>> values;
     };
 
+    static std::unique_ptr<RegistryStore> open_as(const std::filesystem::path& file,
+                                                  SqliteDatabase::Access access, DWORD& error);
     DWORD prepare();
     // Starts every operation: drops the cache when anything was committed since it was filled.
     void refresh_cache();

@@ -1,12 +1,48 @@
 #include "ce/registry/sqlite_database.h"
 
+#include <cctype>
+#include <string>
+
 namespace ce {
 
-SqliteDatabase SqliteDatabase::open(const std::filesystem::path& file, int& result) {
+namespace {
+
+// A file name as an SQLite URI: every byte outside the unreserved set percent-encoded.
+std::string file_uri(const std::filesystem::path& file, const char* query) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char byte : file.string()) {
+        if (std::isalnum(byte) || byte == '/' || byte == '-' || byte == '_' || byte == '.' ||
+            byte == '~') {
+            uri += static_cast<char>(byte);
+        } else {
+            uri += '%';
+            uri += digits[byte >> 4];
+            uri += digits[byte & 0xF];
+        }
+    }
+    return uri + "?" + query;
+}
+
+} // namespace
+
+SqliteDatabase SqliteDatabase::open(const std::filesystem::path& file, Access access, int& result) {
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    std::string name = file.string();
+    switch (access) {
+    case Access::read_write:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Access::read_only:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Access::immutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = file_uri(file, "immutable=1");
+        break;
+    }
     sqlite3* raw = nullptr;
-    result =
-        sqlite3_open_v2(file.c_str(), &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    result = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     SqliteDatabase db;
     db.db_.reset(raw); // a failed open still hands out a connection that must be closed
     if (result != SQLITE_OK) {

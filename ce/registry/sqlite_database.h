@@ -14,12 +14,22 @@ namespace ce {
 
 class SqliteDatabase {
 public:
+    enum class Access {
+        // Read-write, creating the file when missing (read-only when the host allows no more).
+        read_write,
+        read_only,
+        // Read-only without locks or shared memory: for a file nobody can change, in a folder
+        // where not even the shared index can be made.
+        immutable,
+    };
+
     SqliteDatabase() = default;
-    // Opens the file read-write, creating it when missing; `result` is the SQLite result code.
-    static SqliteDatabase open(const std::filesystem::path& file, int& result);
+    // Opens the file; never through a symbolic link. `result` is the SQLite result code.
+    static SqliteDatabase open(const std::filesystem::path& file, Access access, int& result);
 
     explicit operator bool() const { return db_ != nullptr; }
     sqlite3* get() const { return db_.get(); }
+    bool read_only() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
     // Runs SQL that returns no rows; the SQLite result code.
     int execute(const char* sql) const;
 

@@ -58,8 +58,10 @@ AxisPlan plan_axis(int p, int n, int a, int b, int c, int d, int l, int r) {
         }
         plan.length = n - skip;
     }
-    if (plan.start + plan.length > r) {
-        int over = plan.start + plan.length - r;
+    // In 64 bits: a destination may reach past the int range, the clip never does.
+    const long long end = static_cast<long long>(plan.start) + plan.length;
+    if (end > r) {
+        int over = static_cast<int>(end - r);
         plan.length = r - plan.start;
         for (int* part : {&plan.tail_length, &plan.middle_length, &plan.head_length}) {
             const int taken = std::min(over, *part);
@@ -79,9 +81,8 @@ void draw_nine_patch(const SurfaceView& view, Point position, Point size, const 
     }
     // The view's rectangle is cut to its surface too: a view may be made with any rectangle.
     const Point top_left = point_max(point_max(view.top_left(), position), Point{0, 0});
-    const Point bottom_right =
-        point_min(point_min(view.bottom_right(), Point{position.x + size.x, position.y + size.y}),
-                  Point{target->width(), target->height()});
+    const Point bottom_right = point_min(point_min(view.bottom_right(), rect_end(position, size)),
+                                         Point{target->width(), target->height()});
     if (top_left.x >= bottom_right.x || top_left.y >= bottom_right.y) {
         return;
     }

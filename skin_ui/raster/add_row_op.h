@@ -4,46 +4,37 @@
 // they are.
 #pragma once
 
-#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/raster/pixel_lanes.h"
 #include "skin_ui/raster/rule_row_op.h"
 
 class AddQuarterRowOp final : public RuleRowOp<AddQuarterRowOp> {
 public:
-    std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const {
-        if (source == transparent_rgb565) {
-            return destination;
-        }
-        if ((source & drawn_mark) != 0) {
-            return source;
-        }
-        return static_cast<std::uint16_t>(source + quarter_rgb565(destination));
+    template <class Pixels>
+    Pixels combine(Pixels destination, Pixels source) const {
+        return choose(source == transparent_rgb565, destination,
+                      choose((source & drawn_mark) != 0, source,
+                             Pixels(source + quarter_rgb565(destination))));
     }
 };
 
 class AddHalfRowOp final : public RuleRowOp<AddHalfRowOp> {
 public:
-    std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const {
-        if (source == transparent_rgb565) {
-            return destination;
-        }
-        if ((source & drawn_mark) != 0) {
-            return source;
-        }
-        return static_cast<std::uint16_t>(source + half_rgb565(destination));
+    template <class Pixels>
+    Pixels combine(Pixels destination, Pixels source) const {
+        return choose(
+            source == transparent_rgb565, destination,
+            choose((source & drawn_mark) != 0, source, Pixels(source + half_rgb565(destination))));
     }
 };
 
 class AddThreeQuartersRowOp final : public RuleRowOp<AddThreeQuartersRowOp> {
 public:
-    std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const {
-        if (source == transparent_rgb565) {
-            return destination;
-        }
-        if ((source & drawn_mark) != 0) {
-            return source;
-        }
-        return static_cast<std::uint16_t>(source + half_rgb565(destination) +
-                                          quarter_rgb565(destination));
+    template <class Pixels>
+    Pixels combine(Pixels destination, Pixels source) const {
+        return choose(
+            source == transparent_rgb565, destination,
+            choose((source & drawn_mark) != 0, source,
+                   Pixels(source + half_rgb565(destination) + quarter_rgb565(destination))));
     }
 };
 

@@ -4,7 +4,7 @@
 // as a plain 16-bit sum without saturation. With flags 0 the source replaces the destination.
 #pragma once
 
-#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/raster/pixel_lanes.h"
 #include "skin_ui/raster/rule_row_op.h"
 
 #include <cstdint>
@@ -20,24 +20,20 @@ public:
 
     std::int32_t flags() const { return flags_; }
 
-    std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const {
-        if (source == transparent_rgb565) {
-            return transparent_rgb565;
-        }
-        if ((source & drawn_mark) != 0) {
-            return static_cast<std::uint16_t>(destination | drawn_mark);
-        }
-        std::uint16_t sum = source;
+    template <class Pixels>
+    Pixels combine(Pixels destination, Pixels source) const {
+        Pixels sum = source;
         if ((flags_ & add_whole) != 0) {
-            sum = static_cast<std::uint16_t>(sum + destination);
+            sum = Pixels(sum + destination);
         }
         if ((flags_ & add_half) != 0) {
-            sum = static_cast<std::uint16_t>(sum + half_rgb565(destination));
+            sum = Pixels(sum + half_rgb565(destination));
         }
         if ((flags_ & add_quarter) != 0) {
-            sum = static_cast<std::uint16_t>(sum + quarter_rgb565(destination));
+            sum = Pixels(sum + quarter_rgb565(destination));
         }
-        return sum;
+        return choose(source == transparent_rgb565, every_pixel<Pixels>(transparent_rgb565),
+                      choose((source & drawn_mark) != 0, Pixels(destination | drawn_mark), sum));
     }
 
 private:

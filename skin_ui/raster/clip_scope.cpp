@@ -6,7 +6,7 @@ ClipScope::ClipScope(SurfaceView& view, Point position, Point size)
     , saved_bottom_right_(view.bottom_right()) {
     ++view_.clip_depth_;
     view_.set_rect(point_max(saved_top_left_, position),
-                   point_min(saved_bottom_right_, {position.x + size.x, position.y + size.y}));
+                   point_min(saved_bottom_right_, rect_end(position, size)));
 }
 
 ClipScope::~ClipScope() {

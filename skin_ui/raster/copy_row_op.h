@@ -5,7 +5,10 @@
 
 class CopyRowOp final : public RuleRowOp<CopyRowOp> {
 public:
-    std::uint16_t combine(std::uint16_t, std::uint16_t source) const { return source; }
+    template <class Pixels>
+    Pixels combine(Pixels, Pixels source) const {
+        return source;
+    }
 
     // A straight copy of the row.
     void copy_row(std::uint16_t* first, std::uint16_t* last, const std::uint16_t* source,

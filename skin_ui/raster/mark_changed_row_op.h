@@ -3,13 +3,14 @@
 // a copy of it, so that whatever was drawn is marked.
 #pragma once
 
-#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/raster/pixel_lanes.h"
 #include "skin_ui/raster/rule_row_op.h"
 
 class MarkChangedRowOp final : public RuleRowOp<MarkChangedRowOp> {
 public:
-    std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const {
-        return source == destination ? source : static_cast<std::uint16_t>(source | drawn_mark);
+    template <class Pixels>
+    Pixels combine(Pixels destination, Pixels source) const {
+        return choose(source == destination, source, Pixels(source | drawn_mark));
     }
 };
 

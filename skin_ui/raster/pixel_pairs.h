@@ -17,7 +17,8 @@ constexpr std::ptrdiff_t block_words = 8;
 
 // Always inlined, so that a caller compiled for wider vectors widens the loop too.
 template <class WordFunction>
-[[gnu::always_inline]] inline void rewrite_span(std::uint16_t* first, std::uint16_t* last, WordFunction word_function) {
+[[gnu::always_inline]] inline void rewrite_span(std::uint16_t* first, std::uint16_t* last,
+                                                WordFunction word_function) {
     if (first >= last) {
         return;
     }

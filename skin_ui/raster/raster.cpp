@@ -15,6 +15,22 @@ ClipRect cut_to(const ClipRect& clip, const ce::Surface& surface) {
             std::min(clip.bottom, surface.height())};
 }
 
+// The part of [position, position + size) inside [low, high) along one axis. Worked out in 64
+// bits, so that a rectangle or clip at the ends of the int range cannot overflow.
+struct AxisCut {
+    int start = 0;
+    // Pixels left; 0 or less when none are.
+    std::int64_t length = 0;
+    // Pixels cut off before start.
+    std::int64_t skipped = 0;
+};
+
+AxisCut cut_axis(int position, int size, int low, int high) {
+    const std::int64_t start = std::max<std::int64_t>(position, low);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t{position} + size, high);
+    return {static_cast<int>(start), end - start, start - position};
+}
+
 } // namespace
 
 void fill_rect(ce::Surface* surface, int x, int y, int width, int height, const ClipRect& clip,
@@ -23,13 +39,15 @@ void fill_rect(ce::Surface* surface, int x, int y, int width, int height, const 
         return;
     }
     const ClipRect cut = cut_to(clip, *surface);
-    const int x0 = std::max(x, cut.left);
-    const int span = std::min(cut.right - x0, x < cut.left ? width - (cut.left - x) : width);
-    const int y0 = std::max(y, cut.top);
-    const int rows = std::min(cut.bottom - y0, y < cut.top ? height - (cut.top - y) : height);
-    if (span <= 0 || rows <= 0) {
+    const AxisCut across = cut_axis(x, width, cut.left, cut.right);
+    const AxisCut down = cut_axis(y, height, cut.top, cut.bottom);
+    if (across.length <= 0 || down.length <= 0) {
         return;
     }
+    const int x0 = across.start;
+    const int y0 = down.start;
+    const auto span = static_cast<int>(across.length);
+    const auto rows = static_cast<int>(down.length);
     // Whole rows without padding lie end to end: one span covers them all.
     if (static_cast<long long>(span) * 2 == surface->pitch()) {
         std::uint16_t* first = surface->row(y0);
@@ -48,25 +66,22 @@ void blit(ce::Surface* destination, int x, int y, int width, int height, const c
         return;
     }
     const ClipRect cut = cut_to(clip, *destination);
-    source_x = std::max(source_x, 0);
-    source_y = std::max(source_y, 0);
-    if (x < cut.left) {
-        width -= cut.left - x;
-        source_x += cut.left - x;
-        x = cut.left;
-    }
-    if (y < cut.top) {
-        height -= cut.top - y;
-        source_y += cut.top - y;
-        y = cut.top;
-    }
-    width = std::min(width, cut.right - x);
-    height = std::min(height, cut.bottom - y);
-    width = std::min(width, source->width() - source_x);
-    height = std::min(height, source->height() - source_y);
-    if (width <= 0 || height <= 0) {
+    // A part cut off at the clip's left or top moves the source with it.
+    const AxisCut across = cut_axis(x, width, cut.left, cut.right);
+    const AxisCut down = cut_axis(y, height, cut.top, cut.bottom);
+    const std::int64_t from_x = std::max(source_x, 0) + across.skipped;
+    const std::int64_t from_y = std::max(source_y, 0) + down.skipped;
+    const std::int64_t columns = std::min(across.length, source->width() - from_x);
+    const std::int64_t rows = std::min(down.length, source->height() - from_y);
+    if (columns <= 0 || rows <= 0) {
         return;
     }
+    x = across.start;
+    y = down.start;
+    source_x = static_cast<int>(from_x);
+    source_y = static_cast<int>(from_y);
+    width = static_cast<int>(columns);
+    height = static_cast<int>(rows);
     // Whole rows without padding in both surfaces lie end to end: an operation that does not look
     // at where its source lies takes them as one row.
     const long long row_bytes = static_cast<long long>(width) * 2;
@@ -96,32 +111,30 @@ void stretch_blit(ce::Surface* destination, int x, int y, int width, int height,
         source_x > source->width() - source_width || source_y > source->height() - source_height) {
         return;
     }
-    const std::int32_t step_x =
-        static_cast<std::int32_t>(std::int64_t{source_width} * 1024 / width);
-    const std::int32_t step_y =
-        static_cast<std::int32_t>(std::int64_t{source_height} * 1024 / height);
-    std::int64_t start_x = std::int64_t{source_x} * 1024;
-    std::int64_t start_y = std::int64_t{source_y} * 1024;
-    // The clip is meant to lie inside the destination already; cutting it keeps a careless one
-    // from reaching outside.
-    const ClipRect cut = cut_to(clip, *destination);
-    if (x < cut.left) {
-        const int skipped = cut.left - x;
-        width -= skipped;
-        start_x += std::int64_t{step_x} * skipped;
-        x = cut.left;
-    }
-    if (y < cut.top) {
-        const int skipped = cut.top - y;
-        height -= skipped;
-        start_y += std::int64_t{step_y} * skipped;
-        y = cut.top;
-    }
-    width = std::min(width, cut.right - x);
-    height = std::min(height, cut.bottom - y);
-    if (width <= 0 || height <= 0) {
+    // 22.10 fixed point reaches 2^21 source pixels; a source rectangle beyond cannot be stepped
+    // through.
+    constexpr int fixed_point_reach = 1 << 21;
+    if (source_x + source_width >= fixed_point_reach ||
+        source_y + source_height >= fixed_point_reach) {
         return;
     }
+    const auto step_x = static_cast<std::int32_t>(std::int64_t{source_width} * 1024 / width);
+    const auto step_y = static_cast<std::int32_t>(std::int64_t{source_height} * 1024 / height);
+    // The clip is meant to lie inside the destination already; cutting it keeps a careless one
+    // from reaching outside. A part cut off at its left or top advances the source position.
+    const ClipRect cut = cut_to(clip, *destination);
+    const AxisCut across = cut_axis(x, width, cut.left, cut.right);
+    const AxisCut down = cut_axis(y, height, cut.top, cut.bottom);
+    if (across.length <= 0 || down.length <= 0) {
+        return;
+    }
+    // What is left lies within the source rectangle, so the positions fit 22.10 fixed point.
+    const std::int64_t start_x = std::int64_t{source_x} * 1024 + step_x * across.skipped;
+    const std::int64_t start_y = std::int64_t{source_y} * 1024 + step_y * down.skipped;
+    x = across.start;
+    y = down.start;
+    width = static_cast<int>(across.length);
+    height = static_cast<int>(down.length);
     const auto position_x = static_cast<std::int32_t>(start_x);
     auto position_y = static_cast<std::int32_t>(start_y);
     for (int row = y; row < y + height; ++row) {

@@ -4,16 +4,18 @@
 #include "platform/fatal_error.h"
 #include "skin_ui/raster/raster.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
 
 // The pixels of every render surface together; the frame-time overlay shows it. Touched on the
-// UI thread only.
-std::int32_t all_pixels = 0;
+// UI thread only. Kept in 64 bits: one large surface alone may hold more pixels than an int32.
+std::int64_t all_pixels = 0;
 
-std::int32_t pixels_of(const ce::Surface* surface) {
-    return surface == nullptr ? 0 : surface->width() * surface->height();
+std::int64_t pixels_of(const ce::Surface* surface) {
+    return surface == nullptr ? 0 : std::int64_t{surface->width()} * surface->height();
 }
 
 } // namespace
@@ -56,7 +58,8 @@ bool RenderSurface::recreate(Point size) {
 std::unique_ptr<ce::Surface> RenderSurface::release() {
     all_pixels -= pixels_of(owned_.get());
     if (clip_depth() != 0) {
-        fatal_error(u"RenderSurface::release", u"Clip is in effect, cannot resize");
+        // The same broken invariant as a resize, reported as one.
+        fatal_error(u"RenderSurface::recreate", u"Clip is in effect, cannot resize");
     }
     set_surface(nullptr);
     set_corners(top_left(), {0, 0});
@@ -73,7 +76,8 @@ void RenderSurface::swap_whole(RenderSurface& other) {
 }
 
 std::int32_t RenderSurface::total_pixels() {
-    return all_pixels;
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(all_pixels, std::numeric_limits<std::int32_t>::max()));
 }
 
 void RenderSurface::blit_to(const SurfaceView& destination, Point position, const RowOp& op) const {

@@ -43,7 +43,8 @@ public:
     // Exchanges the view parts and the owned surfaces: the two surfaces change places whole.
     void swap_whole(RenderSurface& other);
 
-    // The pixels of all render surfaces together (width x height summed).
+    // The pixels of all render surfaces together (width x height summed), held at the int32
+    // maximum when there are more.
     static std::int32_t total_pixels();
 
     // The whole surface blitted to position, clipped by the destination's rectangle.

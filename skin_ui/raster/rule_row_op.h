@@ -1,6 +1,8 @@
 // The four row loops of a row operation, written once for every combine rule: an operation
 // derives from RuleRowOp<itself> and provides
-//     std::uint16_t combine(std::uint16_t destination, std::uint16_t source) const;
+//     template <class Pixels> Pixels combine(Pixels destination, Pixels source) const;
+// for one pixel (std::uint16_t) and for a vector of them (PixelLanes), written once with the
+// helpers of skin_ui/raster/pixel_lanes.h.
 // The loops are compiled (and the rule inlined into them) in the operation's own source file,
 // which includes skin_ui/raster/rule_row_op_loops.h and instantiates RuleRowOp for its type.
 #pragma once

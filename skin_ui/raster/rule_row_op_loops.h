@@ -1,22 +1,22 @@
 // The loop bodies of RuleRowOp. Included only by the source file of each row operation, which
 // then instantiates RuleRowOp for its type, so that the rule is inlined into every loop.
 //
-// copy_row works in fixed blocks of pixels on a local copy of the operation: with the block width
-// known and the rows known not to overlap, the compiler turns each block into vector code. Rows
-// that overlap (a surface drawn onto itself) take the plain pixel-by-pixel loop, whose result is
-// the defined one.
+// Each loop has a plain form, one pixel at a time, which defines the result; copy_row and
+// copy_row_stepped also have a vector form that applies the rule to sixteen pixels at once and
+// gives the same pixels. Rows that overlap (a surface drawn onto itself) always take the plain
+// form: only it reads each source pixel after the writes before it.
 #pragma once
 
+#include "skin_ui/raster/pixel_lanes.h"
+#include "skin_ui/raster/processor_vectors.h"
 #include "skin_ui/raster/rule_row_op.h"
+#include "skin_ui/raster/stepped_lanes_x86.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace row_loops {
-
-constexpr std::ptrdiff_t block_pixels = 16;
 
 // True when the destination's pixels and the source's share memory.
 inline bool overlaps(const std::uint16_t* destination, std::ptrdiff_t destination_count,
@@ -28,6 +28,7 @@ inline bool overlaps(const std::uint16_t* destination, std::ptrdiff_t destinatio
            s < d + static_cast<std::uintptr_t>(destination_count) * pixel;
 }
 
+// One source pixel per destination pixel, one at a time from the start.
 template <class Op>
 void combine_forward(const Op& op, std::uint16_t* destination, const std::uint16_t* source,
                      std::ptrdiff_t count) {
@@ -36,18 +37,54 @@ void combine_forward(const Op& op, std::uint16_t* destination, const std::uint16
     }
 }
 
+// The rule over one vector of pixels.
 template <class Op>
-void combine_blocks(const Op op, std::uint16_t* __restrict destination,
-                    const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+[[gnu::always_inline]] inline void combine_lanes(const Op& op, std::uint16_t* destination,
+                                                 PixelLanes source) {
+    store_lanes(destination, op.combine(load_lanes(destination), source));
+}
+
+// Rows that do not overlap: the pixels before the destination's first aligned vector one by one,
+// then two vectors a round, then one, then the last pixels one by one. Always inlined, so that
+// each caller compiles it for its own vector units.
+template <class Op>
+[[gnu::always_inline]] inline void
+combine_vectors(const Op& op, std::uint16_t* __restrict destination,
+                const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+    // A copy of the rule's state that no store to the row can reach, so it stays in registers.
+    const Op rule = op;
     std::ptrdiff_t i = 0;
-    for (; i + block_pixels <= count; i += block_pixels) {
-        for (std::ptrdiff_t j = 0; j < block_pixels; ++j) {
-            destination[i + j] = op.combine(destination[i + j], source[i + j]);
+    if (count >= 2 * pixel_lanes) {
+        for (const std::ptrdiff_t head = pixels_to_lane_alignment(destination); i < head; ++i) {
+            destination[i] = rule.combine(destination[i], source[i]);
         }
     }
-    for (; i < count; ++i) {
-        destination[i] = op.combine(destination[i], source[i]);
+    for (; i + 2 * pixel_lanes <= count; i += 2 * pixel_lanes) {
+        combine_lanes(rule, destination + i, load_lanes(source + i));
+        combine_lanes(rule, destination + i + pixel_lanes, load_lanes(source + i + pixel_lanes));
     }
+    if (i + pixel_lanes <= count) {
+        combine_lanes(rule, destination + i, load_lanes(source + i));
+        i += pixel_lanes;
+    }
+    for (; i < count; ++i) {
+        destination[i] = rule.combine(destination[i], source[i]);
+    }
+}
+
+#if HAS_X86_VECTOR_FORMS
+template <class Op>
+[[gnu::target("avx2")]] void
+combine_vectors_avx2(const Op& op, std::uint16_t* __restrict destination,
+                     const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+    combine_vectors(op, destination, source, count);
+}
+#endif
+
+template <class Op>
+void combine_vectors_baseline(const Op& op, std::uint16_t* __restrict destination,
+                              const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+    combine_vectors(op, destination, source, count);
 }
 
 // One source pixel per destination pixel, with the defined result for overlapping rows.
@@ -56,42 +93,67 @@ void combine_row(const Op& op, std::uint16_t* destination, const std::uint16_t* 
                  std::ptrdiff_t count) {
     if (overlaps(destination, count, source, count)) {
         combine_forward(op, destination, source, count);
-    } else {
-        combine_blocks(op, destination, source, count);
+        return;
+    }
+#if HAS_X86_VECTOR_FORMS
+    if (processor_has_avx2()) {
+        combine_vectors_avx2(op, destination, source, count);
+        return;
+    }
+#endif
+    combine_vectors_baseline(op, destination, source, count);
+}
+
+// The stepped loop one pixel at a time.
+template <class Op>
+void stepped_forward(const Op& op, std::uint16_t* destination, const std::uint16_t* source_row,
+                     std::int64_t position, std::int64_t step, std::ptrdiff_t count) {
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        destination[i] = op.combine(destination[i], source_row[position >> 10]);
+        position += step;
     }
 }
 
-// Four pixels per round, each from its own position so that the loads do not wait for one
-// another, written as two 32-bit words. Positions are kept 64 bits wide, which spares the widening
-// of every index.
+// Rows that do not overlap, four pixels a round, each from its own position so that the loads do
+// not wait for one another. Where the processor has AVX-512 or AVX2, the row starts with the
+// vector loop of stepped_lanes_x86.h, which takes steps of up to one source pixel.
 template <class Op>
-void stepped_blocks(const Op op, std::uint16_t* __restrict destination,
+void stepped_blocks(const Op& op, std::uint16_t* __restrict destination,
                     const std::uint16_t* __restrict source_row, std::int32_t start,
-                    std::int32_t step_32, std::ptrdiff_t count) {
-    auto pair = [&op](const std::uint16_t* at, std::uint16_t low, std::uint16_t high) {
-        std::uint32_t word;
-        std::memcpy(&word, at, sizeof word);
-        return op.combine(static_cast<std::uint16_t>(word), low) |
-               std::uint32_t{op.combine(static_cast<std::uint16_t>(word >> 16), high)} << 16;
-    };
-    std::int64_t position = start;
+                    std::int32_t step_32, std::ptrdiff_t count, std::int64_t highest) {
     const std::int64_t step = step_32;
+    std::int64_t position = start;
     std::ptrdiff_t i = 0;
+#if HAS_X86_VECTOR_FORMS
+    if (start >= 0 && step_32 >= 0 && step_32 <= 1024 && count >= 2 * pixel_lanes &&
+        (processor_has_avx512_words() || processor_has_avx2())) {
+        // With AVX2 the vectors start at the destination's first aligned one; the AVX-512 form
+        // does all the row itself.
+        i = processor_has_avx512_words() ? 0 : pixels_to_lane_alignment(destination);
+        stepped_forward(op, destination, source_row, position, step, i);
+        position += step * i;
+        i += processor_has_avx512_words()
+                 ? stepped_lanes_avx512(op, destination + i, source_row, position, step_32,
+                                        count - i, highest)
+                 : stepped_lanes_avx2(op, destination + i, source_row, position, step_32, count - i,
+                                      highest);
+        position = start + step * i;
+    }
+#else
+    (void)highest;
+#endif
     for (; i + 4 <= count; i += 4) {
         const std::uint16_t s0 = source_row[position >> 10];
         const std::uint16_t s1 = source_row[(position + step) >> 10];
         const std::uint16_t s2 = source_row[(position + 2 * step) >> 10];
         const std::uint16_t s3 = source_row[(position + 3 * step) >> 10];
-        const std::uint32_t first_pair = pair(destination + i, s0, s1);
-        const std::uint32_t second_pair = pair(destination + i + 2, s2, s3);
-        std::memcpy(destination + i, &first_pair, sizeof first_pair);
-        std::memcpy(destination + i + 2, &second_pair, sizeof second_pair);
+        destination[i] = op.combine(destination[i], s0);
+        destination[i + 1] = op.combine(destination[i + 1], s1);
+        destination[i + 2] = op.combine(destination[i + 2], s2);
+        destination[i + 3] = op.combine(destination[i + 3], s3);
         position += 4 * step;
     }
-    for (; i < count; ++i) {
-        destination[i] = op.combine(destination[i], source_row[position >> 10]);
-        position += step;
-    }
+    stepped_forward(op, destination + i, source_row, position, step, count - i);
 }
 
 } // namespace row_loops
@@ -110,15 +172,12 @@ void RuleRowOp<Op>::copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
     const std::ptrdiff_t count = last - first;
     // The source pixels the row reads lie between its first and its last position.
     const std::int64_t end = position + std::int64_t{step} * (count - 1);
-    const std::uint16_t* lowest = source_row + (std::min<std::int64_t>(position, end) >> 10);
-    const std::uint16_t* highest = source_row + (std::max<std::int64_t>(position, end) >> 10);
-    if (row_loops::overlaps(first, count, lowest, highest - lowest + 1)) {
-        for (std::uint16_t* pixel = first; pixel != last; ++pixel) {
-            *pixel = op.combine(*pixel, source_row[position >> 10]);
-            position += step;
-        }
+    const std::int64_t lowest = std::min<std::int64_t>(position, end) >> 10;
+    const std::int64_t highest = std::max<std::int64_t>(position, end) >> 10;
+    if (row_loops::overlaps(first, count, source_row + lowest, highest - lowest + 1)) {
+        row_loops::stepped_forward(op, first, source_row, position, step, count);
     } else {
-        row_loops::stepped_blocks(op, first, source_row, position, step, count);
+        row_loops::stepped_blocks(op, first, source_row, position, step, count, highest);
     }
 }
 
@@ -143,6 +202,16 @@ void RuleRowOp<Op>::copy_row_wrapped(std::uint16_t* destination, const std::uint
                                      std::int32_t wrap_start, std::int32_t wrap_end, int) const {
     const Op& op = static_cast<const Op&>(*this);
     std::int32_t p = position;
+    if (shift == 0 && wrap_start <= p && p < wrap_end) {
+        // Unscaled: whole runs up to each wrap, as plain rows.
+        for (int i = 0; i < count;) {
+            const int run = static_cast<int>(std::min<std::int64_t>(count - i, wrap_end - p));
+            row_loops::combine_row(op, destination + i, source_row + p, run);
+            i += run;
+            p = wrap_start;
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         destination[i] = op.combine(destination[i], source_row[p >> shift]);
         p = p + 1 == wrap_end ? wrap_start : p + 1;

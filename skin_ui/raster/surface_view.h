@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace ce {
 class Surface;
@@ -20,6 +21,17 @@ inline Point point_max(Point a, Point b) {
 }
 inline Point point_min(Point a, Point b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y)};
+}
+
+// The bottom-right corner of the rectangle at position with size, each coordinate held to the
+// int range: a rectangle reaching past it ends at its edge instead of wrapping round.
+inline Point rect_end(Point position, Point size) {
+    const auto end = [](int start, int length) {
+        const long long sum = static_cast<long long>(start) + length;
+        return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    };
+    return {end(position.x, size.x), end(position.y, size.y)};
 }
 
 class SurfaceView {

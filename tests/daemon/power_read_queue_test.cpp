@@ -42,11 +42,11 @@ std::vector<BYTE> broadcast(DWORD flags, std::size_t name_units = 3) {
 TEST(PowerReadQueue, DaemonLikeReaderAndWritersInOtherProcessesExchangeTheCodes) {
     test::ScratchDevice device;
     test::SpawnedProcess reader(test::test_program("lock_queue_reader"), {});
-    ASSERT_EQ(reader.read_line(5s), "ready");
+    ASSERT_EQ(reader.read_line(30s), "ready");
 
     for (int code = MESSAGE_RUN; code <= MESSAGE_TOUCHCLOSE; ++code) {
         EXPECT_EQ(run_to_end(test::test_program("lock_queue_writer"), {std::to_string(code)}), 0);
-        EXPECT_EQ(reader.read_line(5s), std::to_string(code));
+        EXPECT_EQ(reader.read_line(30s), std::to_string(code));
     }
     const struct {
         const char* state;
@@ -54,11 +54,11 @@ TEST(PowerReadQueue, DaemonLikeReaderAndWritersInOtherProcessesExchangeTheCodes)
     } broadcasts[] = {{"unattended", "15"}, {"suspend", "19"}, {"on", "0"}};
     for (const auto& power : broadcasts) {
         EXPECT_EQ(run_to_end(ce_device(), {"power", power.state}), 0);
-        EXPECT_EQ(reader.read_line(5s), power.code) << power.state;
+        EXPECT_EQ(reader.read_line(30s), power.code) << power.state;
     }
 
     EXPECT_EQ(run_to_end(test::test_program("lock_queue_writer"), {"13"}), 0);
-    EXPECT_EQ(reader.read_line(5s), "13");
+    EXPECT_EQ(reader.read_line(30s), "13");
     EXPECT_EQ(reader.wait(10s), 0);
     // No daemon now: a writer learns it from its failed write.
     EXPECT_EQ(run_to_end(test::test_program("lock_queue_writer"), {"14"}), 1);

@@ -103,6 +103,40 @@ TEST_F(WalkTree, AFalseAnswerEndsOnlyTheFolderWhereItWasGiven) {
                                         }));
 }
 
+// Answers false to everything once it has seen `limit` calls, so that a walk that would never end
+// unwinds.
+class BoundedRecorder : public Recorder {
+public:
+    bool on_file(const std::u16string& path) override {
+        return Recorder::on_file(path) && events.size() < limit;
+    }
+    bool on_folder(const std::u16string& path) override {
+        return Recorder::on_folder(path) && events.size() < limit;
+    }
+    static constexpr std::size_t limit = 100;
+};
+
+TEST_F(WalkTree, AFolderReachedAgainThroughALinkIsReportedButEnteredOnce) {
+    const auto w = device_.host("My Documents/W");
+    std::filesystem::create_directory_symlink("..", w / "A/Up");         // back to W
+    std::filesystem::create_directory_symlink("../../W", w / "B/Again"); // W once more
+    std::filesystem::create_directory_symlink("A", w / "C");             // A a second time
+    BoundedRecorder recorder;
+    EXPECT_EQ(walk(recorder, true), (Events{
+                                        u"file \\My Documents\\W\\a.lnk",
+                                        u"file \\My Documents\\W\\b.lnk",
+                                        u"folder \\My Documents\\W\\A",
+                                        u"file \\My Documents\\W\\A\\x.lnk",
+                                        u"folder \\My Documents\\W\\A\\Deep",
+                                        u"file \\My Documents\\W\\A\\Deep\\y.lnk",
+                                        u"folder \\My Documents\\W\\A\\Up",
+                                        u"folder \\My Documents\\W\\B",
+                                        u"file \\My Documents\\W\\B\\z.lnk",
+                                        u"folder \\My Documents\\W\\B\\Again",
+                                        u"folder \\My Documents\\W\\C",
+                                    }));
+}
+
 TEST_F(WalkTree, PathsKeepTheFolderAsGivenAndPatternsChooseWhatIsListed) {
     FileCollector collector;
     EXPECT_TRUE(walk_directory(collector, u"%my_documents%/W/", u"*.txt", u"do_not_search", true));

@@ -6,6 +6,7 @@
 #include "platform/thread.h"
 
 #include "tests/support/scratch_device.h"
+#include "tests/support/spawned_process.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,6 +178,34 @@ TEST_F(Log, MissingTempFolderLogsNothingAndFailsNoCaller) {
     get_log().flush();
     EXPECT_TRUE(is_log_enabled());
     EXPECT_FALSE(std::filesystem::exists(device_.host("Temp")));
+}
+
+TEST_F(Log, ASecondStartLogsNowhereAndTheRunningOnesLogSurvives) {
+    using namespace std::chrono_literals;
+    set_switch(1);
+    const auto program = test::test_program("log_writer");
+    test::SpawnedProcess running(program, {"running"});
+    ASSERT_EQ(running.read_line(60s), "ready");
+    test::SpawnedProcess second(program, {"second"});
+    ASSERT_EQ(second.read_line(60s), "ready");
+    std::ofstream(device_.host("Temp/second.go")).close();
+    EXPECT_EQ(second.wait(60s), 0);
+    std::ofstream(device_.host("Temp/running.go")).close();
+    EXPECT_EQ(running.wait(60s), 0);
+    EXPECT_EQ(read_bytes(device_.host("Temp/log_writer.txt")),
+              log_bytes(u"running first\nrunning second\n"));
+}
+
+TEST_F(Log, ATempFolderLinkedOutsideTheRootLogsNowhere) {
+    const auto outside = device_.root().parent_path() / (device_.root().filename().string() + "-t");
+    std::filesystem::create_directory(outside);
+    std::filesystem::remove(device_.host("Temp"));
+    std::filesystem::create_directory_symlink(outside, device_.host("Temp"));
+    set_switch(1);
+    get_log() << "x\n";
+    EXPECT_TRUE(is_log_enabled());
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    std::filesystem::remove_all(outside);
 }
 
 // Writes long lines, each composed of many pieces on one sink, until asked to stop.

@@ -65,8 +65,9 @@ TEST(RegistryPath, SplitsAtTheRootNameAndTheOneCharacterBehindIt) {
         // Only the prefix is tested, and whatever character follows it is dropped.
         {"HKEY_USERSX\\a", HKEY_USERS, u"\\a"},
         {"HKEY_CURRENT_USER/a/b", HKEY_CURRENT_USER, u"a/b"},
-        // Each byte becomes one unit.
+        // Each byte becomes one unit, through the code page as all 8-bit text.
         {"HKEY_CURRENT_USER\\\xC4", HKEY_CURRENT_USER, u"\u00C4"},
+        {"HKEY_CURRENT_USER\\\x80\x9F", HKEY_CURRENT_USER, u"\u20AC\u0178"},
     };
     for (const auto& c : cases) {
         const auto split = split_registry_path(c.path);

@@ -1,5 +1,8 @@
 #include "tests/support/scratch_device.h"
 
+#include "platform/log.h"
+#include "platform/registry.h"
+
 #include "ce/device/device_root.h"
 #include "ce/kernel/msg_queue.h"
 
@@ -9,6 +12,11 @@
 #include <stdexcept>
 
 namespace test {
+namespace {
+
+constexpr const char* log_key = "HKEY_CURRENT_USER\\Software\\TALO";
+
+} // namespace
 
 ScratchDevice::ScratchDevice() {
     if (const char* previous = std::getenv("CE_ROOT")) {
@@ -34,6 +42,12 @@ ScratchDevice::~ScratchDevice() {
             ::mq_unlink(queue.c_str());
         }
         std::filesystem::remove_all(*runtime, error);
+    }
+    // The log is process-wide: one left on would keep writing into this root's \Temp, and the
+    // next test's device would see its open file and its switch. Switched off here, it closes.
+    if (is_log_enabled()) {
+        reg_set_dword(log_key, u"Log", 0);
+        get_log();
     }
     if (previous_root_) {
         ::setenv("CE_ROOT", previous_root_->c_str(), 1);

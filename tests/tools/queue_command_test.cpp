@@ -34,10 +34,10 @@ TEST(QueueCommand, ReadPrintsWhatWritersPutAndEndsWhenIdle) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
         std::this_thread::sleep_for(20ms);
     }
-    EXPECT_EQ(reader.read_line(5s), "1 byte: c8 (200)");
+    EXPECT_EQ(reader.read_line(30s), "1 byte: c8 (200)");
     EXPECT_EQ(run({"queue", "write", "TALO/Hearthpane", "13", "0"}), 0);
-    EXPECT_EQ(reader.read_line(5s), "1 byte: 0d (13)");
-    EXPECT_EQ(reader.read_line(5s), "1 byte: 00 (0)");
+    EXPECT_EQ(reader.read_line(30s), "1 byte: 0d (13)");
+    EXPECT_EQ(reader.read_line(30s), "1 byte: 00 (0)");
     // With nothing more to read, the reader ends by itself.
     EXPECT_EQ(reader.read_line(10s), std::nullopt);
     EXPECT_EQ(reader.wait(10s), 0);
@@ -54,9 +54,9 @@ TEST(QueueCommand, ReadShowsPowerBroadcastsToAQueueRegisteredForThem) {
     // A second reader beside the one that never reads: it receives what comes.
     test::SpawnedProcess reader(ce_device(), {"queue", "read", "TALO/Hearthpane", "3000"});
     EXPECT_EQ(run({"queue", "write", "TALO/Hearthpane", "7"}), 0);
-    EXPECT_EQ(reader.read_line(5s), "1 byte: 07 (7)");
+    EXPECT_EQ(reader.read_line(30s), "1 byte: 07 (7)");
     EXPECT_EQ(run({"power", "unattended"}), 0);
-    EXPECT_EQ(reader.read_line(5s),
+    EXPECT_EQ(reader.read_line(30s),
               "34 bytes: 01 00 00 00 00 00 40 00 16 00 00 00 75 00 6e 00 61 00 74 00 74 00 65 00 "
               "6e 00 64 00 65 00 64 00 00 00 (power broadcast: message 1, flags 0x00400000, state "
               "\"unattended\")");

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +97,78 @@ TEST(RegCommand, WordsThatAreOffAreUsageErrors) {
     DWORD value = 0;
     EXPECT_FALSE(reg_get_dword(talo, u"Log", value));
     EXPECT_EQ(reg({"--help"}).exit_code, 0);
+}
+
+TEST(RegCommand, MalformedWordsAreRefusedAndNothingIsWritten) {
+    test::ScratchDevice device;
+    const std::vector<std::vector<std::string>> calls = {
+        {"set", talo, "Log", "--dword"}, // the value forgotten
+        {"set", talo, "Log", "--string"},
+        {"set", talo, "Log", "--dword", "0x"},
+        {"set", talo, "Log", "--dword", "1e3"},
+        {"set", talo, "Bad\xFF", "x"},
+        {"set", talo, "Log", "caf\xE9"},
+        {"set", "HKEY_CURRENT_USER\\Software\\T\xC0\xAF", "Log", "x"},
+        {"get", talo, "\xED\xA0\x80"}, // an encoded surrogate
+    };
+    for (const auto& call : calls) {
+        EXPECT_EQ(reg(call).exit_code, 2) << call[1] << " " << call[2] << " " << call.back();
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\TALO", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
+    // A string that begins with "--" is stored when it is said to be one.
+    EXPECT_EQ(reg({"set", talo, "Skin", "--string", "--dword"}).exit_code, 0);
+    std::u16string text;
+    EXPECT_TRUE(reg_get_string(talo, u"Skin", text));
+    EXPECT_EQ(text, u"--dword");
+}
+
+TEST(RegCommand, DwordsAreDecimalOrHexAndRootNamesMatchInAnyCase) {
+    test::ScratchDevice device;
+    struct Case {
+        const char* root;
+        const char* word;
+        DWORD value;
+    };
+    const Case cases[] = {
+        {"HKEY_CURRENT_USER", "010", 10},
+        {"hkey_current_user", "0x10", 16},
+        {"Hkey_Current_User", "0XfF", 255},
+        {"HKEY_current_USER", "0", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string key = std::string(c.root) + "\\Software\\TALO";
+        EXPECT_EQ(reg({"set", key, "Log", "--dword", c.word}).exit_code, 0) << c.word;
+        DWORD value = 12345;
+        EXPECT_TRUE(reg_get_dword(talo, u"Log", value));
+        EXPECT_EQ(value, c.value) << c.word;
+        EXPECT_EQ(reg({"get", key, "log"}).line, std::to_string(c.value));
+    }
+}
+
+TEST(RegCommand, AnUnusableRegistryIsToldApartFromAMissingValue) {
+    test::ScratchDevice device;
+    EXPECT_EQ(reg({"get", talo, "Log"}).exit_code, 1);
+    std::ofstream(device.host("registry.db"), std::ios::trunc)
+        << "this is not a database, just some text";
+    EXPECT_EQ(reg({"get", talo, "Log"}).exit_code, 3);
+    EXPECT_EQ(reg({"set", talo, "Log", "--dword", "1"}).exit_code, 3);
+}
+
+TEST(RegCommand, ARegistryLockedByAnotherProgramIsToldApartToo) {
+    test::ScratchDevice device;
+    ASSERT_EQ(reg({"set", talo, "Log", "--dword", "1"}).exit_code, 0);
+    // A hand edit that keeps the file to itself until it is done.
+    sqlite3* edit = nullptr;
+    ASSERT_EQ(sqlite3_open(device.host("registry.db").c_str(), &edit), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(edit, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(reg({"get", talo, "Log"}).exit_code, 3);
+    sqlite3_exec(edit, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(edit);
+    EXPECT_EQ(reg({"get", talo, "Log"}).line, "1");
 }
 
 } // namespace

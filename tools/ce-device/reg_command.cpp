@@ -5,13 +5,15 @@
 #include "ce/locale/utf8.h"
 #include "ce/registry/registry.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ce_device {
@@ -29,10 +31,15 @@ const Command reg_command{
     "KEYPATH is a root name and the key below it, as in HKEY_CURRENT_USER\\Software\\TALO; the\n"
     "roots are HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE and HKEY_USERS. An empty\n"
     "NAME is the key's default value.\n\n"
+    "Root names match in any case, as the rest of the path does. Key path, NAME and VALUE are\n"
+    "UTF-8.\n\n"
     "get prints the value: a DWORD in decimal, a string as UTF-8, anything else as hex bytes;\n"
-    "it exits with 1 when the key or the value does not exist, and creates nothing.\n"
-    "set creates the key when needed and writes a REG_DWORD (decimal or 0x hex), a REG_SZ (the\n"
-    "default) or a REG_BINARY (hex bytes, e.g. 00ff10).",
+    "it creates nothing.\n"
+    "set creates the key when needed and writes a REG_DWORD (decimal, or hex after 0x), a REG_SZ\n"
+    "(the default) or a REG_BINARY (hex bytes, e.g. 00ff10). A string that begins with -- needs\n"
+    "--string before it.\n\n"
+    "Exit codes: 0 done; 1 the key or the value does not exist; 2 the words are off; 3 the\n"
+    "registry cannot be read or written (damaged, locked by another program, not readable).",
     run};
 
 namespace {
@@ -41,6 +48,22 @@ struct KeyPath {
     HKEY root;
     std::u16string subkey;
 };
+
+// Text as the user typed it, when it is UTF-8.
+std::optional<std::u16string> utf8_text(std::string_view text) {
+    std::u16string wide = ce::from_utf8(text);
+    if (ce::to_utf8(wide) != text) {
+        return std::nullopt; // bytes that no character encodes
+    }
+    return wide;
+}
+
+bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 std::optional<KeyPath> parse_key_path(std::string_view text) {
     static const struct {
@@ -55,24 +78,47 @@ std::optional<KeyPath> parse_key_path(std::string_view text) {
     const std::size_t separator = text.find('\\');
     const std::string_view name = text.substr(0, separator);
     for (const auto& root : roots) {
-        if (root.name == name) {
-            return KeyPath{root.root, separator == std::string_view::npos
-                                          ? std::u16string()
-                                          : ce::from_utf8(text.substr(separator + 1))};
+        if (same_ignoring_ascii_case(root.name, name)) {
+            if (separator == std::string_view::npos) {
+                return KeyPath{root.root, {}};
+            }
+            auto subkey = utf8_text(text.substr(separator + 1));
+            if (!subkey) {
+                return std::nullopt;
+            }
+            return KeyPath{root.root, std::move(*subkey)};
         }
     }
     return std::nullopt;
 }
 
-std::optional<DWORD> parse_dword(const char* text) {
-    if (!*text || *text == '-' || *text == '+' || *text == ' ') {
+// Decimal digits, or hex digits after 0x; a leading 0 is no octal prefix.
+std::optional<DWORD> parse_dword(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) {
         return std::nullopt;
     }
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 0);
-    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) {
-        return std::nullopt;
+    unsigned long long value = 0;
+    for (char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (base == 16 && c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        }
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull) {
+            return std::nullopt;
+        }
     }
     return static_cast<DWORD>(value);
 }
@@ -129,14 +175,40 @@ void print_value(DWORD type, const std::vector<BYTE>& data) {
     std::printf("\n");
 }
 
-int get(const KeyPath& path, const char* key_text, const char* name_text) {
-    const std::u16string name = ce::from_utf8(name_text);
+constexpr int exit_missing = 1;
+constexpr int exit_unusable = 3;
+
+// Why the registry could not serve a call, for the user.
+std::string reason(LONG error) {
+    switch (error) {
+    case ERROR_BADDB:
+        return "it is damaged or no registry";
+    case ERROR_BUSY:
+        return "another program holds it locked";
+    case ERROR_CANTOPEN:
+    case ERROR_ACCESS_DENIED:
+        return "it cannot be opened or written";
+    default:
+        return "error " + std::to_string(error);
+    }
+}
+
+int unusable(const char* key_text, LONG error) {
+    std::fprintf(stderr, "ce-device reg: the registry cannot serve %s: %s (error %ld)\n", key_text,
+                 reason(error).c_str(), static_cast<long>(error));
+    return exit_unusable;
+}
+
+int get(const KeyPath& path, const char* key_text, const char* name_text,
+        const std::u16string& name) {
     HKEY key = nullptr;
     LONG result = RegOpenKeyExW(path.root, path.subkey.c_str(), 0, KEY_READ, &key);
+    if (result == ERROR_FILE_NOT_FOUND) {
+        std::fprintf(stderr, "ce-device reg: no key %s\n", key_text);
+        return exit_missing;
+    }
     if (result != ERROR_SUCCESS) {
-        std::fprintf(stderr, "ce-device reg: no key %s (error %ld)\n", key_text,
-                     static_cast<long>(result));
-        return 1;
+        return unusable(key_text, result);
     }
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
@@ -152,18 +224,19 @@ int get(const KeyPath& path, const char* key_text, const char* name_text) {
         }
     }
     RegCloseKey(key);
+    if (result == ERROR_FILE_NOT_FOUND) {
+        std::fprintf(stderr, "ce-device reg: no value '%s' under %s\n", name_text, key_text);
+        return exit_missing;
+    }
     if (result != ERROR_SUCCESS) {
-        std::fprintf(stderr, "ce-device reg: no value '%s' under %s (error %ld)\n", name_text,
-                     key_text, static_cast<long>(result));
-        return 1;
+        return unusable(key_text, result);
     }
     print_value(type, data);
     return 0;
 }
 
-int set(const KeyPath& path, const char* key_text, const char* name_text, DWORD type,
+int set(const KeyPath& path, const char* key_text, const std::u16string& name, DWORD type,
         const std::vector<BYTE>& data) {
-    const std::u16string name = ce::from_utf8(name_text);
     HKEY key = nullptr;
     LONG result = RegCreateKeyExW(path.root, path.subkey.c_str(), 0, nullptr,
                                   REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
@@ -172,12 +245,50 @@ int set(const KeyPath& path, const char* key_text, const char* name_text, DWORD 
                                 static_cast<DWORD>(data.size()));
         RegCloseKey(key);
     }
-    if (result != ERROR_SUCCESS) {
-        std::fprintf(stderr, "ce-device reg: cannot write '%s' under %s (error %ld)\n", name_text,
-                     key_text, static_cast<long>(result));
-        return 1;
+    return result == ERROR_SUCCESS ? 0 : unusable(key_text, result);
+}
+
+int refuse(const char* what, const char* text) {
+    std::fprintf(stderr, "ce-device reg: %s '%s'\n", what, text);
+    return usage_error(reg_command);
+}
+
+// The data of `set` for a value word and its kind; nothing, after a message, when it is off.
+std::optional<std::pair<DWORD, std::vector<BYTE>>> value_data(std::string_view kind,
+                                                              const char* value) {
+    if (kind == "--dword") {
+        const auto number = parse_dword(value);
+        if (!number) {
+            refuse("no DWORD (decimal, or hex after 0x):", value);
+            return std::nullopt;
+        }
+        return std::pair{REG_DWORD, std::vector<BYTE>{BYTE(*number), BYTE(*number >> 8),
+                                                      BYTE(*number >> 16), BYTE(*number >> 24)}};
     }
-    return 0;
+    if (kind == "--binary") {
+        auto bytes = parse_hex(value);
+        if (!bytes) {
+            refuse("no hex byte string:", value);
+            return std::nullopt;
+        }
+        return std::pair{REG_BINARY, std::move(*bytes)};
+    }
+    if (kind != "--string") {
+        refuse("no value kind:", kind.data());
+        return std::nullopt;
+    }
+    const auto text = utf8_text(value);
+    if (!text) {
+        refuse("no UTF-8 text:", value);
+        return std::nullopt;
+    }
+    std::vector<BYTE> data;
+    for (char16_t unit : *text) {
+        data.push_back(static_cast<BYTE>(unit & 0xFF));
+        data.push_back(static_cast<BYTE>(unit >> 8));
+    }
+    data.insert(data.end(), {0, 0});
+    return std::pair{REG_SZ, std::move(data)};
 }
 
 int run(std::span<char*> args) {
@@ -187,45 +298,28 @@ int run(std::span<char*> args) {
     const std::string_view verb = args[0];
     const auto path = parse_key_path(args[1]);
     if (!path) {
-        std::fprintf(stderr, "ce-device reg: '%s' does not begin with a root name\n", args[1]);
-        return usage_error(reg_command);
+        return refuse("no key path (a root name, then UTF-8 key names):", args[1]);
+    }
+    const auto name = utf8_text(args[2]);
+    if (!name) {
+        return refuse("no UTF-8 value name:", args[2]);
     }
     if (verb == "get" && args.size() == 3) {
-        return get(*path, args[1], args[2]);
+        return get(*path, args[1], args[2], *name);
     }
     if (verb != "set" || (args.size() != 4 && args.size() != 5)) {
         return usage_error(reg_command);
     }
-    const std::string_view kind = args.size() == 5 ? args[3] : "--string";
     const char* value = args.back();
-    if (kind == "--dword") {
-        const auto number = parse_dword(value);
-        if (!number) {
-            std::fprintf(stderr, "ce-device reg: '%s' is no DWORD\n", value);
-            return usage_error(reg_command);
-        }
-        const std::vector<BYTE> data = {BYTE(*number), BYTE(*number >> 8), BYTE(*number >> 16),
-                                        BYTE(*number >> 24)};
-        return set(*path, args[1], args[2], REG_DWORD, data);
+    if (args.size() == 4 && std::string_view(value).starts_with("--")) {
+        // A kind with its value forgotten, or a string that needs --string before it.
+        return refuse("a value is missing after", value);
     }
-    if (kind == "--binary") {
-        const auto bytes = parse_hex(value);
-        if (!bytes) {
-            std::fprintf(stderr, "ce-device reg: '%s' is no hex byte string\n", value);
-            return usage_error(reg_command);
-        }
-        return set(*path, args[1], args[2], REG_BINARY, *bytes);
+    const auto data = value_data(args.size() == 5 ? args[3] : "--string", value);
+    if (!data) {
+        return 2;
     }
-    if (kind != "--string") {
-        return usage_error(reg_command);
-    }
-    std::vector<BYTE> data;
-    for (char16_t unit : ce::from_utf8(value)) {
-        data.push_back(static_cast<BYTE>(unit & 0xFF));
-        data.push_back(static_cast<BYTE>(unit >> 8));
-    }
-    data.insert(data.end(), {0, 0});
-    return set(*path, args[1], args[2], REG_SZ, data);
+    return set(*path, args[1], *name, data->first, data->second);
 }
 
 } // namespace

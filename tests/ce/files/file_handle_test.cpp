@@ -211,4 +211,65 @@ TEST(FileHandle, OnlyRegularFilesInsideTheRootOpen) {
     EXPECT_EQ(open(u"\\Temp\\pipe", GENERIC_WRITE, OPEN_EXISTING), INVALID_HANDLE_VALUE);
 }
 
+TEST(FileHandle, ShareModesDecideWhichSecondOpenIsRefused) {
+    test::ScratchDevice device;
+    put(device.host("Temp/a.txt"), "abc");
+    constexpr DWORD read = GENERIC_READ;
+    constexpr DWORD write = GENERIC_WRITE;
+    constexpr DWORD both = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    struct Case {
+        const char* name;
+        DWORD first_access, first_share, second_access, second_share;
+        bool second_opens;
+    };
+    const Case cases[] = {
+        {"a second writer of a file shared for reading", write, FILE_SHARE_READ, write, both,
+         false},
+        {"a reader that shares writing, beside a writer", write, FILE_SHARE_READ, read, both, true},
+        {"a reader that forbids the writer already there", write, FILE_SHARE_READ, read,
+         FILE_SHARE_READ, false},
+        {"two readers sharing reading", read, FILE_SHARE_READ, read, FILE_SHARE_READ, true},
+        {"a writer beside a reader that shares only reading", read, FILE_SHARE_READ, write, both,
+         false},
+        {"a reader beside one that shares nothing", read, 0, read, both, false},
+        {"two writers sharing everything", read | write, both, read | write, both, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HANDLE first = CreateFileW(u"\\Temp\\a.txt", c.first_access, c.first_share, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(first, INVALID_HANDLE_VALUE);
+        HANDLE second = CreateFileW(u"\\Temp\\a.txt", c.second_access, c.second_share, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.second_opens);
+        if (second != INVALID_HANDLE_VALUE) {
+            CloseHandle(second);
+        } else {
+            EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+        }
+        CloseHandle(first);
+        // Once the first handle is closed, nothing of it is left.
+        second = CreateFileW(u"\\Temp\\a.txt", c.second_access, c.second_share, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(second, INVALID_HANDLE_VALUE);
+        CloseHandle(second);
+    }
+}
+
+TEST(FileHandle, ARefusedOpenLeavesTheFileAsItWas) {
+    test::ScratchDevice device;
+    HANDLE log = open(u"\\Temp\\log.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    ASSERT_NE(log, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    ASSERT_TRUE(WriteFile(log, "first", 5, &done, nullptr));
+    for (DWORD creation : {CREATE_ALWAYS, TRUNCATE_EXISTING, OPEN_ALWAYS}) {
+        SCOPED_TRACE(creation);
+        EXPECT_EQ(open(u"\\Temp\\log.txt", GENERIC_WRITE, creation), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    }
+    ASSERT_TRUE(WriteFile(log, " second", 7, &done, nullptr));
+    CloseHandle(log);
+    EXPECT_EQ(contents(device.host("Temp/log.txt")), "first second");
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "ce/files/file_system.h"
 
 #include "ce/files/file_attributes.h"
+#include "ce/files/file_handle.h"
+#include "ce/kernel/kernel_object.h"
 #include "ce/kernel/last_error.h"
 #include "tests/support/scratch_device.h"
 
@@ -9,7 +11,9 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,70 @@ TEST(FileSystem, MoveNeverReplacesAnExistingName) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(MoveFileW(u"\\Temp", u"\\Temp2")); // folders move too
     EXPECT_TRUE(std::filesystem::exists(device.host("Temp2/b")));
+}
+
+// A folder of the device root linked to a folder outside it.
+class LinkedOutside : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(outside_ / "sub");
+        std::ofstream(outside_ / "precious") << "precious";
+        std::filesystem::remove(device_.host("Temp"));
+        std::filesystem::create_directory_symlink(outside_, device_.host("Temp"));
+    }
+    void TearDown() override { std::filesystem::remove_all(outside_); }
+
+    test::ScratchDevice device_;
+    const std::filesystem::path outside_ =
+        device_.root().parent_path() / (device_.root().filename().string() + "-outside");
+};
+
+TEST_F(LinkedOutside, NoWriteReachesThroughTheLink) {
+    for (DWORD creation : {CREATE_NEW, CREATE_ALWAYS, OPEN_ALWAYS}) {
+        SCOPED_TRACE(creation);
+        EXPECT_EQ(CreateFileW(u"\\Temp\\new.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, creation,
+                              0, nullptr),
+                  INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(CreateFileW(u"\\Temp\\precious", GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(CreateDirectoryW(u"\\Temp\\made", nullptr));
+    EXPECT_FALSE(RemoveDirectoryW(u"\\Temp\\sub"));
+    EXPECT_FALSE(DeleteFileW(u"\\Temp\\precious"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    std::ofstream(device_.host("inside")) << "inside";
+    EXPECT_FALSE(MoveFileW(u"\\inside", u"\\Temp\\inside"));
+    EXPECT_FALSE(MoveFileW(u"\\Temp\\precious", u"\\taken"));
+
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(outside_),
+                                                 std::filesystem::directory_iterator())
+                  .size(),
+              2u);
+    EXPECT_TRUE(std::filesystem::is_directory(outside_ / "sub"));
+    EXPECT_TRUE(std::filesystem::exists(device_.host("inside")));
+    EXPECT_FALSE(std::filesystem::exists(device_.host("taken")));
+
+    // The link itself is a name of the root: it may go.
+    EXPECT_TRUE(DeleteFileW(u"\\Temp"));
+    EXPECT_TRUE(std::filesystem::exists(outside_ / "precious"));
+}
+
+TEST_F(LinkedOutside, ReadsFollowTheLinkAndLinksInsideTheRootAreWritten) {
+    HANDLE reader = CreateFileW(u"\\Temp\\precious", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    CloseHandle(reader);
+
+    std::filesystem::create_directory_symlink("My Documents", device_.host("Docs"));
+    HANDLE writer = CreateFileW(u"\\Docs\\note.txt", GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_NEW, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    CloseHandle(writer);
+    EXPECT_TRUE(CreateDirectoryW(u"\\Docs\\Contacts", nullptr));
+    EXPECT_TRUE(std::filesystem::exists(device_.host("My Documents/note.txt")));
+    EXPECT_TRUE(std::filesystem::is_directory(device_.host("My Documents/Contacts")));
 }
 
 TEST(FileSystem, AttributesOfFilesFoldersAndMissingPaths) {

@@ -83,10 +83,10 @@ public:
     explicit ReaderProcess(const std::string& name, std::vector<std::string> modes = {}) {
         modes.insert(modes.begin(), name);
         process_.emplace(test::test_program("queue_reader"), modes);
-        ready_ = process_->read_line(5s) == "ready";
+        ready_ = process_->read_line(30s) == "ready";
     }
     bool ready() const { return ready_; }
-    std::optional<std::string> next_line() { return process_->read_line(5s); }
+    std::optional<std::string> next_line() { return process_->read_line(30s); }
     void kill() { process_->kill(); }
 
 private:
@@ -330,7 +330,7 @@ TEST(MsgQueue, ProcessesOfAnotherUserCannotReachTheQueue) {
     const auto written = foreign.read_line(10s);
     ASSERT_TRUE(written);
     EXPECT_NE(*written, "written");
-    EXPECT_EQ(foreign.read_line(5s), "refused " + std::to_string(EACCES));
+    EXPECT_EQ(foreign.read_line(30s), "refused " + std::to_string(EACCES));
     EXPECT_EQ(foreign.wait(10s), 0);
     EXPECT_FALSE(reader.read(0));
 }

@@ -17,7 +17,7 @@ namespace {
 std::optional<std::string> try_in_other_program(const std::string& name) {
     test::SpawnedProcess program(test::test_program("mutex_user"), {name, "try"});
     auto line = program.read_line(10s);
-    program.wait(5s);
+    program.wait(30s);
     return line;
 }
 

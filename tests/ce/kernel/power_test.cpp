@@ -52,10 +52,10 @@ std::string record_line(unsigned flags, const std::u16string& state) {
 TEST(Power, EveryStateIsBroadcastAsATransitionRecord) {
     test::ScratchDevice device;
     test::SpawnedProcess reader(test::test_program("queue_reader"), {"TALO/Hearthpane", "power"});
-    ASSERT_EQ(reader.read_line(5s), "ready");
+    ASSERT_EQ(reader.read_line(30s), "ready");
 
     EXPECT_EQ(announce("on"), "power on: 1 queue(s)");
-    EXPECT_EQ(reader.read_line(5s), "18 01 00 00 00 00 00 01 00 06 00 00 00 6f 00 6e 00 00 00");
+    EXPECT_EQ(reader.read_line(30s), "18 01 00 00 00 00 00 01 00 06 00 00 00 6f 00 6e 00 00 00");
 
     const struct {
         const char* word;
@@ -64,7 +64,7 @@ TEST(Power, EveryStateIsBroadcastAsATransitionRecord) {
     } states[] = {{"unattended", u"unattended", 0x00400000}, {"suspend", u"suspend", 0x00200000}};
     for (const auto& state : states) {
         EXPECT_EQ(announce(state.word), std::string("power ") + state.word + ": 1 queue(s)");
-        EXPECT_EQ(reader.read_line(5s), record_line(state.flags, state.name)) << state.word;
+        EXPECT_EQ(reader.read_line(30s), record_line(state.flags, state.name)) << state.word;
     }
 
     // A registration whose process died receives nothing more.

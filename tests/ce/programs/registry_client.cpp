@@ -3,9 +3,12 @@
 //   registry_client get-dword SUBKEY NAME         prints the value; exit 1 when it is missing
 //   registry_client race TAG COUNT                writes COUNT values TAG0.. spread over five
 //                                                 keys that other racers create too
+// "as-nobody" before the command first becomes the user nobody (65534).
 #include "ce/kernel/last_error.h"
 #include "ce/locale/utf8.h"
 #include "ce/registry/registry.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +51,13 @@ int get_dword(const std::u16string& subkey, const std::u16string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "as-nobody") {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            return 3;
+        }
+        --argc;
+        ++argv;
+    }
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "set-dword" && argc == 5) {
         return set_dword(ce::from_utf8(argv[2]), ce::from_utf8(argv[3]),

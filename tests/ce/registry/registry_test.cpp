@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -265,6 +269,124 @@ TEST(Registry, AFileThatIsNoDatabaseIsReportedAsBad) {
     EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"A", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                               &result, nullptr),
               ERROR_BADDB);
+}
+
+// Runs SQL on a registry file through a connection of its own, as a hand edit would.
+class HandEdit {
+public:
+    explicit HandEdit(const std::filesystem::path& file) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    ~HandEdit() { sqlite3_close_v2(db_); }
+    HandEdit(const HandEdit&) = delete;
+    HandEdit& operator=(const HandEdit&) = delete;
+
+    int run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(Registry, TheFileAndItsCompanionsArePrivateAndNeverReachedThroughALink) {
+    test::ScratchDevice device;
+    const mode_t previous = ::umask(022);
+    {
+        Key key(HKEY_CURRENT_USER, u"Software\\TALO");
+        ASSERT_EQ(set(key, u"Log", REG_DWORD, dword_bytes(1)), ERROR_SUCCESS);
+    }
+    ::umask(previous);
+    for (const char* name : {"registry.db", "registry.db-wal", "registry.db-shm"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(device.host(name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
+
+    test::ScratchDevice linked;
+    const auto other = linked.host("other.db");
+    ASSERT_EQ(HandEdit(other).run("CREATE TABLE mine (x)"), SQLITE_OK);
+    std::filesystem::create_symlink(other, linked.host("registry.db"));
+    EXPECT_NE(Key(HKEY_CURRENT_USER, u"A").result(), ERROR_SUCCESS);
+    HandEdit look(other);
+    EXPECT_NE(look.run("SELECT * FROM keys"), SQLITE_OK) << "the registry's tables were made";
+}
+
+TEST(Registry, ACellInAFormItsTypeIsNeverStoredInIsAMissingValue) {
+    test::ScratchDevice device;
+    Key key(HKEY_CURRENT_USER, u"Software\\TALO");
+    ASSERT_EQ(set(key, u"Good", REG_DWORD, dword_bytes(5)), ERROR_SUCCESS);
+    HandEdit edit(device.host("registry.db"));
+    ASSERT_EQ(
+        edit.run(
+            "INSERT INTO key_values (key, name, folded, type, data) "
+            "SELECT id, 'Text', 'text', 4, '0' FROM keys WHERE folded = 'talo' UNION ALL "
+            "SELECT id, 'Wide', 'wide', 4, 4294967296 FROM keys WHERE folded = 'talo' UNION ALL "
+            "SELECT id, 'Negative', 'negative', 4, -1 FROM keys WHERE folded = 'talo' UNION ALL "
+            "SELECT id, 'Real', 'real', 4, 1.0 FROM keys WHERE folded = 'talo' UNION ALL "
+            "SELECT id, 'Number', 'number', 1, 7 FROM keys WHERE folded = 'talo' UNION ALL "
+            "SELECT id, 'Bytes', 'bytes', 4, x'07000000' FROM keys WHERE folded = 'talo'"),
+        SQLITE_OK);
+    for (const char16_t* name : {u"Text", u"Wide", u"Negative", u"Real", u"Number"}) {
+        DWORD size = 0;
+        EXPECT_EQ(RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &size),
+                  ERROR_FILE_NOT_FOUND)
+            << std::string(name, name + std::char_traits<char16_t>::length(name));
+    }
+    EXPECT_EQ(query_dword(key, u"Good"), 5u);
+    EXPECT_EQ(query_dword(key, u"Bytes"), 7u); // raw bytes stand for any type
+}
+
+TEST(RegistryProcesses, AWriteLockHeldElsewhereStallsNoRead) {
+    test::ScratchDevice device;
+    {
+        Key key(HKEY_CURRENT_USER, u"Software\\TALO");
+        ASSERT_EQ(set(key, u"Log", REG_DWORD, dword_bytes(3)), ERROR_SUCCESS);
+    }
+    HandEdit edit(device.host("registry.db"));
+    ASSERT_EQ(edit.run("BEGIN IMMEDIATE; UPDATE key_values SET data = 4"), SQLITE_OK);
+    test::SpawnedProcess reader(test::test_program("registry_client"),
+                                {"get-dword", "Software\\TALO", "Log"});
+    EXPECT_EQ(reader.read_line(60s), "3");
+    EXPECT_EQ(reader.wait(60s), 0);
+    EXPECT_EQ(edit.run("ROLLBACK"), SQLITE_OK);
+}
+
+TEST(RegistryProcesses, ARegistryTheUserMayOnlyReadIsRead) {
+    struct Case {
+        const char* name;
+        mode_t file_mode;
+        bool folder_writable;
+    };
+    const Case cases[] = {
+        {"a read-only file", 0444, true},
+        {"a read-only folder", 0644, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDevice device;
+        // Written by a process that is gone, so that nothing waits in a -wal file.
+        ASSERT_EQ(
+            run(test::test_program("registry_client"), {"set-dword", "Software\\TALO", "Log", "6"}),
+            0);
+        // Root may write anything: as root, the reader is the user nobody, who owns the file
+        // and, where the folder is writable, the folder.
+        const bool root = ::geteuid() == 0;
+        const uid_t reader = root ? 65534 : ::geteuid();
+        const auto file = device.host("registry.db");
+        const auto folder = device.root();
+        ASSERT_EQ(::chown(file.c_str(), reader, reader), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.file_mode), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.folder_writable ? reader : ::geteuid(), -1), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folder_writable || root ? 0755 : 0555), 0);
+        std::vector<std::string> words = {"get-dword", "Software\\TALO", "Log"};
+        if (root) {
+            words.insert(words.begin(), "as-nobody");
+        }
+        test::SpawnedProcess client(test::test_program("registry_client"), words);
+        EXPECT_EQ(client.read_line(60s), "6");
+        EXPECT_EQ(client.wait(60s), 0);
+        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), -1), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    }
 }
 
 TEST(RegistryProcesses, ValuesWrittenHereAreReadByANewProcessAndBack) {

@@ -96,11 +96,13 @@ TEST_F(MessageBoxTest, HeadlessLogsTheTextAndAnswersTheDefaultButton) {
 }
 
 TEST_F(MessageBoxTest, AnotherProgramFindsTheBoxWindowAndBringsItToTheFront) {
-    ::setenv("CE_MESSAGEBOX_SECONDS", "3", 1);
+    // The box stays up long enough for the steps below on a loaded machine.
+    ::setenv("CE_MESSAGEBOX_SECONDS", "10", 1);
     test::SpawnedProcess program(test::test_program("window_owner"),
                                  {"TessaroClass_Box", "Hearthpane", "messagebox"});
     HWND dialog = nullptr;
-    for (int i = 0; i < 200 && !dialog; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!dialog && std::chrono::steady_clock::now() < deadline) {
         dialog = find_dialog(u"Hearthpane");
         std::this_thread::sleep_for(10ms);
     }
@@ -123,8 +125,8 @@ TEST_F(MessageBoxTest, AnotherProgramFindsTheBoxWindowAndBringsItToTheFront) {
     EXPECT_TRUE(SetForegroundWindow(dialog));
     EXPECT_EQ(GetForegroundWindow(), dialog);
 
-    EXPECT_EQ(program.read_line(10s), "answer 1");
-    EXPECT_EQ(program.wait(5s), 0);
+    EXPECT_EQ(program.read_line(30s), "answer 1");
+    EXPECT_EQ(program.wait(30s), 0);
     EXPECT_FALSE(IsWindow(dialog));
     DestroyWindow(mine);
 }

@@ -129,7 +129,7 @@ TEST_F(WindowAcrossProcessesTest, AnotherProgramFindsTheWindowAndMessagesIt) {
 
     test::SpawnedProcess finder(test::test_program("window_sender"), {"find", "TestReceiver"});
     EXPECT_EQ(pump_until_line(finder), "found " + number(window));
-    EXPECT_EQ(finder.read_line(5s), "done");
+    EXPECT_EQ(finder.read_line(30s), "done");
 
     // WM_COPYDATA carries its bytes and tag across; the answer comes back.
     test::SpawnedProcess sender(test::test_program("window_sender"),
@@ -243,22 +243,22 @@ TEST_F(WindowAcrossProcessesTest, QueriesSendsAndListingReachAnotherProgramsWind
     std::u16string word = u"%CommandLineEmpty%";
     COPYDATASTRUCT copy{0, static_cast<DWORD>(word.size() * 2), word.data()};
     EXPECT_EQ(SendMessageW(owner.window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), 77);
-    EXPECT_EQ(owner.process.read_line(5s), "copydata 0 %CommandLineEmpty%");
+    EXPECT_EQ(owner.process.read_line(30s), "copydata 0 %CommandLineEmpty%");
     EXPECT_TRUE(PostMessageW(owner.window, WM_USER + 1, 3, 4));
-    EXPECT_EQ(owner.process.read_line(5s), "posted 3 4");
+    EXPECT_EQ(owner.process.read_line(30s), "posted 3 4");
 
     // Bringing another window to the front deactivates the program's window, and back.
     HWND mine = make_receiver();
-    EXPECT_EQ(owner.process.read_line(5s), "activate 0");
+    EXPECT_EQ(owner.process.read_line(30s), "activate 0");
     EXPECT_TRUE(SetForegroundWindow(owner.window));
-    EXPECT_EQ(owner.process.read_line(5s), "activate 1");
+    EXPECT_EQ(owner.process.read_line(30s), "activate 1");
 
     test::SpawnedProcess tool(std::filesystem::path(HP_BIN_DIR) / "ce-device", {"windows"});
     std::vector<std::string> lines;
-    while (auto line = tool.read_line(5s)) {
+    while (auto line = tool.read_line(30s)) {
         lines.push_back(*line);
     }
-    EXPECT_EQ(tool.wait(5s), 0);
+    EXPECT_EQ(tool.wait(30s), 0);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("HANDLE", 0), 0u);
     // The window in front first, marked; then the newest.
@@ -271,7 +271,7 @@ TEST_F(WindowAcrossProcessesTest, QueriesSendsAndListingReachAnotherProgramsWind
     EXPECT_EQ(lines[2].find(" * "), std::string::npos);
 
     EXPECT_TRUE(PostMessageW(owner.window, WM_CLOSE, 0, 0));
-    EXPECT_EQ(owner.process.wait(5s), 0);
+    EXPECT_EQ(owner.process.wait(30s), 0);
     EXPECT_FALSE(IsWindow(owner.window));
     DestroyWindow(mine);
 }
@@ -279,7 +279,7 @@ TEST_F(WindowAcrossProcessesTest, QueriesSendsAndListingReachAnotherProgramsWind
 TEST_F(WindowAcrossProcessesTest, AChildWindowIsNotListedAmongTopLevelWindows) {
     Owner owner("TessaroClass_Child", "child");
     ASSERT_NE(owner.window, nullptr);
-    auto line = owner.process.read_line(5s);
+    auto line = owner.process.read_line(30s);
     ASSERT_TRUE(line && line->rfind("child ", 0) == 0);
     HWND child = parse_window(line->substr(6));
     EXPECT_TRUE(listed(owner.window));

@@ -96,16 +96,19 @@ TEST(Smartphone, PlatformTypeIsComparedIgnoringCase) {
 
 TEST(Smartphone, AnswerIsLoggedAndKeptForTheProcess) {
     test::ScratchDevice device;
-    log_on();
-    ::setenv("CE_PLATFORM", "SmartPhone", 1);
-    EXPECT_TRUE(is_smartphone());
-    ::setenv("CE_PLATFORM", "PocketPC", 1);
-    EXPECT_TRUE(is_smartphone());
-    EXPECT_FALSE(static_capability_is_smartphone());
-    ::unsetenv("CE_PLATFORM");
-    EXPECT_EQ(test::log_text(device, "skin_ui_tests"),
-              "static_capability_is_smartphone=SmartPhone\n"
-              "static_capability_is_smartphone=PocketPC\n");
+    // Asked in a process of its own: any earlier test of this one may have asked already.
+    test::expect_runs_through(device, [&] {
+        log_on();
+        ::setenv("CE_PLATFORM", "SmartPhone", 1);
+        EXPECT_TRUE(is_smartphone());
+        ::setenv("CE_PLATFORM", "PocketPC", 1);
+        EXPECT_TRUE(is_smartphone());
+        EXPECT_FALSE(static_capability_is_smartphone());
+        ::unsetenv("CE_PLATFORM");
+        EXPECT_EQ(test::log_text(device, "skin_ui_tests"),
+                  "static_capability_is_smartphone=SmartPhone\n"
+                  "static_capability_is_smartphone=PocketPC\n");
+    });
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(ClipScope, NestedScopesIntersectAndRestore) {
@@ -43,6 +45,25 @@ TEST(ClipScope, DisjointScopeLeavesAnEmptyRectangle) {
     EXPECT_EQ(view.clip(), (ClipRect{25, 2, 25, 2}));
     view.fill({0, 0}, {40, 40}, SolidFillOp(0));
     EXPECT_EQ(test::pixel_at(*surface, 19, 3), test::pattern_pixel(19, 3));
+}
+
+// A rectangle reaching past the int range ends at its edge instead of wrapping round.
+TEST(ClipScope, RectanglesPastTheIntRangeDoNotWrap) {
+    struct Case {
+        Point position, size;
+        ClipRect clip;
+    };
+    const Case cases[] = {
+        {{2, 3}, {INT_MAX, INT_MAX}, {2, 3, 20, 10}},
+        {{INT_MAX, 1}, {INT_MAX, 2}, {INT_MAX, 1, INT_MAX, 1}},
+        {{-10, -10}, {INT_MIN, INT_MIN}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto surface = test::pattern_surface(20, 10);
+        SurfaceView view(*surface);
+        ClipScope scope(view, c.position, c.size);
+        EXPECT_EQ(view.clip(), c.clip) << c.position.x << ", " << c.position.y;
+    }
 }
 
 TEST(ClipScope, OnAViewWithoutASurfaceCountsDepthOnly) {

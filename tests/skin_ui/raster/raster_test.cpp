@@ -4,12 +4,15 @@
 #include "skin_ui/raster/key_row_op.h"
 #include "skin_ui/raster/row_op.h"
 #include "skin_ui/raster/solid_fill_op.h"
+#include "skin_ui/raster/span_op.h"
+#include "skin_ui/raster/surface_view.h"
 
 #include "tests/skin_ui/surface_pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +43,12 @@ TEST(FillRect, FillsTheRectangleCutByClipAndSurface) {
         {"clip past the surface", -10, -10, 40, 40, {-5, -5, 50, 50}, {0, 0, 7, 5}},
         {"right of the clip", 5, 0, 3, 3, {0, 0, 4, 5}, {}},
         {"empty clip", 0, 0, 7, 5, {3, 3, 3, 4}, {}},
+        // At the ends of the int range nothing may wrap round.
+        {"x at INT_MIN", INT_MIN, 0, INT_MAX, 5, {0, 0, 7, 5}, {}},
+        {"y at INT_MIN", 0, INT_MIN, 7, INT_MAX, {0, 0, 7, 5}, {}},
+        {"clip left at INT_MAX", -1, 0, 5, 5, {INT_MAX, 0, INT_MAX, 5}, {}},
+        {"clip right at INT_MIN", 1, 1, 3, 2, {0, 0, INT_MIN, 5}, {}},
+        {"size at INT_MAX", 2, 1, INT_MAX, INT_MAX, {0, 0, 7, 5}, {2, 1, 7, 5}},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,8 +82,22 @@ TEST(FillRect, WholeRowsWithoutPaddingAreFilledAsOneSpan) {
     }
 }
 
+// Counts the spans it is given.
+class CountingSpanOp final : public SpanOp {
+public:
+    void apply(std::uint16_t*, std::uint16_t*) const override { ++spans; }
+    mutable int spans = 0;
+};
+
 TEST(FillRect, WithoutASurfaceDoesNothing) {
-    fill_rect(nullptr, 0, 0, 5, 5, {0, 0, 5, 5}, SolidFillOp(0));
+    const CountingSpanOp op;
+    fill_rect(nullptr, 0, 0, 5, 5, {0, 0, 5, 5}, op);
+    SurfaceView({nullptr, {0, 0}, {5, 5}}).fill({0, 0}, {5, 5}, op);
+    EXPECT_EQ(op.spans, 0);
+    // The same fill onto a surface does reach the operation.
+    auto surface = pattern_surface(7, 5);
+    fill_rect(surface.get(), 0, 0, 5, 5, {0, 0, 5, 5}, op);
+    EXPECT_EQ(op.spans, 5);
 }
 
 struct BlitCase {
@@ -101,6 +124,11 @@ TEST(Blit, CopiesTheClippedPartFromTheMatchingSourcePixels) {
         {"clip past the destination", 6, 5, 5, 4, 0, 0, {-3, -3, 20, 20}, {6, 5, 9, 7}, 0, 0},
         {"source position past the source", 1, 1, 3, 3, 5, 0, whole, {}, 0, 0},
         {"right of the clip", 7, 0, 2, 2, 0, 0, {0, 0, 7, 7}, {}, 0, 0},
+        // At the ends of the int range nothing may wrap round.
+        {"x at INT_MIN", INT_MIN, 0, INT_MAX, 3, 0, 0, whole, {}, 0, 0},
+        {"source x at INT_MAX, cut at the clip", -2, 1, 5, 2, INT_MAX, 0, whole, {}, 0, 0},
+        {"clip right at INT_MIN", 2, 1, 3, 2, 0, 0, {0, 0, INT_MIN, 7}, {}, 0, 0},
+        {"size at INT_MAX", 6, 5, INT_MAX, INT_MAX, 1, 1, whole, {6, 5, 9, 7}, 1, 1},
     };
     for (const BlitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +318,49 @@ TEST(StretchBlit, DrawsNothingForEmptyOrOutOfBoundsRectangles) {
         expect_stretched(
             *destination, {}, [](int x) { return x; }, [](int y) { return y; });
     }
+}
+
+// At the ends of the int range nothing may wrap round.
+TEST(StretchBlit, ExtremeCoordinatesDrawOnlyWhatLiesInside) {
+    struct Case {
+        const char* name;
+        int x, width;
+        ClipRect clip;
+        ClipRect written;
+    };
+    const Case cases[] = {
+        {"x at INT_MIN", INT_MIN, INT_MAX, {0, 0, 6, 6}, {}},
+        {"clip right at INT_MIN", 1, 4, {0, 0, INT_MIN, 6}, {}},
+        {"clip left at INT_MAX", -1, 4, {INT_MAX, 0, INT_MAX, 6}, {}},
+        // 4 source columns over 2^30 + 4 pixels: a step of 0, so every pixel samples column 0.
+        {"far left of the clip", -(1 << 30), (1 << 30) + 4, {0, 0, 6, 6}, {0, 0, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto destination = pattern_surface(6, 6);
+        auto source = pattern_surface(4, 4, 0x8000);
+        stretch_blit(destination.get(), c.x, 0, c.width, 4, source.get(), 0, 0, 4, 4, c.clip,
+                     CopyRowOp());
+        expect_stretched(
+            *destination, c.written, [](int) { return 0; }, [](int y) { return y; });
+    }
+}
+
+// 22.10 fixed point steps through at most 2^21 source pixels: a wider source rectangle would
+// give a step past the int32 range, so it draws nothing.
+TEST(StretchBlit, ASourceTooWideForFixedPointDrawsNothing) {
+    auto destination = pattern_surface(4, 1);
+    auto source = ce::create_memory_surface(1 << 21, 1);
+    ASSERT_NE(source, nullptr);
+    std::fill_n(source->row(0), 1 << 21, std::uint16_t{0x8000});
+    stretch_blit(destination.get(), 0, 0, 4, 1, source.get(), 0, 0, 1 << 21, 1, {0, 0, 4, 1},
+                 CopyRowOp());
+    expect_stretched(
+        *destination, {}, [](int x) { return x; }, [](int y) { return y; });
+    // One pixel less fits, and is drawn.
+    stretch_blit(destination.get(), 0, 0, 4, 1, source.get(), 0, 0, (1 << 21) - 1, 1, {0, 0, 4, 1},
+                 CopyRowOp());
+    EXPECT_EQ(pixel_at(*destination, 3, 0), 0x8000);
 }
 
 TEST(StretchBlit, AClipOutsideTheDestinationIsCutToIt) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -82,6 +83,19 @@ TEST(RenderSurface, ReleaseHandsOverThePixels) {
     EXPECT_EQ(pixel_at(*released, 3, 2), pattern_pixel(3, 2, 0x4000));
     EXPECT_EQ(surface.surface(), nullptr);
     EXPECT_EQ(surface.clip(), (ClipRect{0, 0, 0, 0}));
+    EXPECT_EQ(RenderSurface::total_pixels(), before);
+}
+
+// 46341 x 46341 is one pixel row past what an int32 holds. The pages are reserved, not touched.
+TEST(RenderSurface, TotalPixelsStopsAtTheInt32Maximum) {
+    const std::int32_t before = RenderSurface::total_pixels();
+    {
+        RenderSurface huge({46341, 46341});
+        if (huge.surface() == nullptr) {
+            GTEST_SKIP() << "this machine cannot reserve 4.3 GB";
+        }
+        EXPECT_EQ(RenderSurface::total_pixels(), std::numeric_limits<std::int32_t>::max());
+    }
     EXPECT_EQ(RenderSurface::total_pixels(), before);
 }
 
@@ -175,12 +189,13 @@ TEST_F(RenderSurfaceInClip, RecreateEndsTheProcess) {
     EXPECT_FALSE(surface.recreate({4, 4}));
 }
 
+// A release is reported at the same place as a resize.
 TEST_F(RenderSurfaceInClip, ReleaseEndsTheProcess) {
     RenderSurface surface({4, 4});
     ClipScope scope(surface, {1, 1}, {2, 2});
     EXPECT_EXIT(surface.release(), testing::ExitedWithCode(0), "");
     EXPECT_NE(log_bytes().find(utf16_bytes(
-                  u"Gluck: Clip is in effect, cannot resize @ RenderSurface::release\n")),
+                  u"Gluck: Clip is in effect, cannot resize @ RenderSurface::recreate\n")),
               std::string::npos);
 }
 

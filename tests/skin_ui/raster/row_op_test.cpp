@@ -4,6 +4,7 @@
 #include "skin_ui/raster/copy_row_op.h"
 #include "skin_ui/raster/key_row_op.h"
 #include "skin_ui/raster/mark_changed_row_op.h"
+#include "skin_ui/raster/rule_row_op_loops.h"
 
 #include <gtest/gtest.h>
 
@@ -172,9 +173,9 @@ TEST_P(RowOpRules, EveryLoopAppliesTheRuleToEverySourcePixel) {
     }
 }
 
-// Short rows at every offset of destination and source, so that the block loop's tails and
-// unaligned starts are all taken (eight destination offsets: every pixel alignment within 16
-// bytes), with mixed destination content.
+// Short rows at every offset of destination and source, so that the vector loop's heads, tails
+// and unaligned starts are all taken (sixteen destination offsets: every pixel alignment within a
+// vector of 32 bytes), with mixed destination content.
 TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
     const OpCase& op_case = GetParam();
     const std::unique_ptr<RowOp> op = op_case.make();
@@ -189,7 +190,7 @@ TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
         source[i] = i % 7 == 0 ? 0xF81F : next();
         start[i] = i % 11 == 0 ? source[i] : next();
     }
-    for (int destination_offset = 0; destination_offset < 8; ++destination_offset) {
+    for (int destination_offset = 0; destination_offset < 16; ++destination_offset) {
         for (int source_offset = 0; source_offset < 4; ++source_offset) {
             for (int length = 1; length <= 80; ++length) {
                 std::vector<Pixel> row = start;
@@ -206,6 +207,126 @@ TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
         }
     }
 }
+
+// Every source pixel against destinations that change from pixel to pixel, so that the lanes of
+// one vector each meet their own pair: the row of all 65,536 sources over rows of destinations
+// walking the same values at other strides and offsets.
+TEST_P(RowOpRules, EverySourcePixelAgainstChangingDestinations) {
+    const OpCase& op_case = GetParam();
+    const std::unique_ptr<RowOp> op = op_case.make();
+    const std::vector<Pixel> source = every_pixel();
+    const int n = static_cast<int>(source.size());
+    for (const unsigned stride : {1u, 3u, 257u, 40503u}) {
+        for (unsigned offset = 0; offset < 65536; offset += 4099) {
+            std::vector<Pixel> row(source.size());
+            for (int i = 0; i < n; ++i) {
+                row[i] = static_cast<Pixel>(i * stride + offset);
+            }
+            std::vector<Pixel> expected(source.size());
+            for (int i = 0; i < n; ++i) {
+                expected[i] = op_case.rule(row[i], source[i]);
+            }
+            op->copy_row(row.data(), row.data() + n, source.data(), 0, 0);
+            ASSERT_EQ(row, expected) << "stride " << stride << ", offset " << offset;
+        }
+    }
+}
+
+// Stretched rows at steps up and down, at every phase that matters, over lengths that end in
+// every part of a vector round and at several destination alignments. The source row ends at the
+// last pixel the row reads, so a loop that reads past it is caught by the address checker.
+TEST_P(RowOpRules, SteppedRowsAtEveryStepPhaseAndLength) {
+    const OpCase& op_case = GetParam();
+    const std::unique_ptr<RowOp> op = op_case.make();
+    std::uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return static_cast<Pixel>(seed >> 12);
+    };
+    std::vector<Pixel> pool(512);
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        pool[i] = i % 5 == 0 ? 0xF81F : next();
+    }
+    std::vector<Pixel> start(128);
+    for (Pixel& pixel : start) {
+        pixel = next();
+    }
+    for (const int step : {0, 1, 300, 512, 747, 1000, 1023, 1024, 1025, 1536, 2048, 5000}) {
+        for (const int phase : {0, 1, 511, 1023}) {
+            for (int length = 1; length <= 70; ++length) {
+                const std::int32_t position = 3 * 1024 + phase;
+                const int last = (position + step * (length - 1)) >> 10;
+                const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
+                for (const int offset : {0, 1, 7, 8, 15}) {
+                    std::vector<Pixel> row = start;
+                    std::vector<Pixel> expected = start;
+                    for (int i = 0; i < length; ++i) {
+                        expected[offset + i] =
+                            op_case.rule(start[offset + i], source[(position + i * step) >> 10]);
+                    }
+                    Pixel* first = row.data() + offset;
+                    op->copy_row_stepped(first, first + length, source.data(), position, step, 0);
+                    ASSERT_EQ(row, expected) << "step " << step << ", phase " << phase
+                                             << ", length " << length << ", offset " << offset;
+                }
+            }
+        }
+    }
+}
+
+#if HAS_X86_VECTOR_FORMS
+// The processor runs one vector form of the stepped loop; each one it can run is tried here by
+// itself. What a form does must match the rule, and it must leave the pixels it does not do.
+TEST(SteppedLanes, EveryVectorFormThisProcessorRunsPicksTheRightPixels) {
+    using Form = std::ptrdiff_t (*)(const AddHalfRowOp&, Pixel*, const Pixel*, std::int64_t,
+                                    std::int32_t, std::ptrdiff_t, std::int64_t);
+    struct Case {
+        const char* name;
+        bool runs;
+        Form form;
+    };
+    const Case forms[] = {
+        {"AVX2", row_loops::processor_has_avx2(), &row_loops::stepped_lanes_avx2<AddHalfRowOp>},
+        {"AVX-512", row_loops::processor_has_avx512_words(),
+         &row_loops::stepped_lanes_avx512<AddHalfRowOp>},
+    };
+    std::vector<Pixel> pool(600);
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        pool[i] = static_cast<Pixel>(i % 5 == 0 ? 0xF81F : 0x0841 * i + (i % 3 == 0 ? 0x20 : 0));
+    }
+    const AddHalfRowOp op;
+    int rounds_done = 0;
+    for (const Case& form : forms) {
+        if (!form.runs) {
+            continue;
+        }
+        SCOPED_TRACE(form.name);
+        for (const int step : {0, 1, 300, 512, 747, 1000, 1023, 1024}) {
+            for (const int phase : {0, 1, 700, 1023}) {
+                for (int length = 16; length <= 200; length += 7) {
+                    const std::int64_t position = 60 * 1024 + phase;
+                    const auto last = (position + std::int64_t{step} * (length - 1)) >> 10;
+                    const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
+                    std::vector<Pixel> row(length, 0x5A5A);
+                    const std::ptrdiff_t done =
+                        form.form(op, row.data(), source.data(), position, step, length, last);
+                    rounds_done += done > 0;
+                    for (int i = 0; i < length; ++i) {
+                        const Pixel expected =
+                            i < done ? add_half_rule(0x5A5A, source[(position + i * step) >> 10])
+                                     : Pixel{0x5A5A};
+                        ASSERT_EQ(row[i], expected) << "step " << step << ", phase " << phase
+                                                    << ", length " << length << ", pixel " << i;
+                    }
+                }
+            }
+        }
+    }
+    if (rounds_done == 0) {
+        GTEST_SKIP() << "this processor runs no vector form of the stepped loop";
+    }
+}
+#endif
 
 // Where each loop takes its source pixels from: source pixels are their own index, and the
 // destination is mixed, so the result shows both which pixel was read and the rule applied.
@@ -236,6 +357,10 @@ TEST_P(RowOpRules, LoopsReadTheSourcePixelsTheirPositionsName) {
     // Position 7, shift 1, wrapping from 9 back to 4: p = 7, 8, 9, 4, 5, ...
     check({3, 4, 4, 2, 2, 3, 3, 4, 4, 2}, [&](Pixel* row, int count) {
         op->copy_row_wrapped(row, source.data(), 7, count, 1, 4, 10, 0);
+    });
+    // Position 7, unscaled, wrapping from 9 back to 4 more than once: p = 7, 8, 9, 4, 5, ...
+    check({7, 8, 9, 4, 5, 6, 7, 8, 9, 4, 5, 6, 7}, [&](Pixel* row, int count) {
+        op->copy_row_wrapped(row, source.data(), 7, count, 0, 4, 10, 0);
     });
     // A count of 0 writes nothing.
     check({}, [&](Pixel* row, int) {
