@@ -5,7 +5,6 @@
 #include "ce/display/surface.h"
 #include "interleaved_runs.h"
 #include "ratio_reporter.h"
-#include "ratio_reporter.h"
 #include "skin_ui/motion/flip_transition.h"
 #include "skin_ui/motion/pop_transition.h"
 #include "skin_ui/motion/scale_point.h"

@@ -5,8 +5,10 @@
 #include "ce/user/window_geometry.h"
 #include "ce/user/window_table.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace ce {
 namespace {
@@ -48,6 +50,13 @@ public:
         return frame;
     }
 
+    // The frame the window has, without making one.
+    std::shared_ptr<Bitmap> existing(HWND window) {
+        std::lock_guard lock(mutex_);
+        auto found = frames_.find(reinterpret_cast<std::uintptr_t>(window));
+        return found == frames_.end() ? nullptr : found->second;
+    }
+
 private:
     std::mutex mutex_;
     std::unordered_map<std::uintptr_t, std::shared_ptr<Bitmap>> frames_;
@@ -56,6 +65,77 @@ private:
 WindowFrames& window_frames() {
     static WindowFrames frames;
     return frames;
+}
+
+// A visible window below a top-level one and where it stands in the top-level window.
+struct ChildPlace {
+    HWND window;
+    POINT at;
+};
+
+// The top-level window that holds the window (itself when it is one), and its visible
+// descendants in drawing order: parents before their children, earlier siblings first.
+HWND collect_children(HWND window, std::vector<ChildPlace>& children) {
+    auto& table = WindowTable::get();
+    std::lock_guard lock(table.mutex());
+    const WindowEntry* entry = table.find_locked(window);
+    while (entry && !entry->top_level()) {
+        entry = table.find_locked(entry->parent);
+    }
+    if (!entry) {
+        return nullptr;
+    }
+    auto walk = [&](auto& self, const WindowEntry& parent, POINT origin) -> void {
+        for (HWND child : parent.children) {
+            const WindowEntry* found = table.find_locked(child);
+            if (!found || !found->visible || found->destroying) {
+                continue;
+            }
+            const POINT at{origin.x + found->rect.left, origin.y + found->rect.top};
+            children.push_back({child, at});
+            self(self, *found, at);
+        }
+    };
+    walk(walk, *entry, POINT{0, 0});
+    return entry->handle;
+}
+
+void draw_over(Bitmap& target, const Bitmap& piece, POINT at) {
+    const int left = std::max<LONG>(0, at.x);
+    const int right = std::min<LONG>(target.width(), at.x + piece.width());
+    for (int y = std::max<LONG>(0, at.y);
+         y < std::min<LONG>(target.height(), at.y + piece.height()); ++y) {
+        if (left < right) {
+            std::copy_n(piece.row16(y - at.y) + (left - at.x), right - left,
+                        target.row16(y) + left);
+        }
+    }
+}
+
+// Shows the frame of the window's top-level window with its visible child windows (controls)
+// drawn over it, as the screen shows them.
+void present_with_children(HWND window) {
+    std::vector<ChildPlace> children;
+    HWND top = collect_children(window, children);
+    auto frame = top ? window_frames().existing(top) : nullptr;
+    if (!frame) {
+        return;
+    }
+    if (children.empty()) {
+        present_window_frame(top, *frame);
+        return;
+    }
+    auto composed = Bitmap::create(frame->width(), frame->height(), 16, true);
+    if (!composed) {
+        return;
+    }
+    draw_over(*composed, *frame, POINT{0, 0});
+    for (const ChildPlace& child : children) {
+        if (auto piece = window_frames().existing(child.window)) {
+            draw_over(*composed, *piece, child.at);
+        }
+    }
+    present_window_frame(top, *composed);
 }
 
 } // namespace
@@ -84,10 +164,7 @@ int ReleaseDC(HWND window, HDC dc) {
         return 0;
     }
     if (context->kind() == ce::DeviceContext::Kind::window && context->bitmap()) {
-        const auto info = ce::local_window_info(window);
-        if (info && info->top_level) {
-            ce::present_window_frame(window, *context->bitmap());
-        }
+        ce::present_with_children(window);
     }
     context.reset();
     return ce::remove_gdi_object(dc) ? 1 : 0;

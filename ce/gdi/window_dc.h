@@ -1,7 +1,8 @@
 // Device contexts of windows and of the screen. A window's device context draws into the window's
 // frame: a 16-bit picture of its client area that the window keeps. When the context goes back
-// (ReleaseDC, EndPaint) the frame of a top-level window is shown on the device's display (an SDL
-// window, or headless the frame file and CE_SCREENSHOT), as a direct display would show it.
+// (ReleaseDC, EndPaint) the frame of its top-level window, with the frames of that window's visible
+// child windows (controls) drawn over it at their places, is shown on the device's display (an
+// SDL window, or headless the frame file and CE_SCREENSHOT), as a direct display would show it.
 #pragma once
 
 #include "ce/gdi/device_context.h"

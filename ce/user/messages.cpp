@@ -278,6 +278,28 @@ void deliver_remote_request(WindowRequest request, WindowReply reply) {
     route->queue->push_sent(std::move(sent));
 }
 
+// Keyboard input goes to the window with the keyboard focus: a key or character message posted
+// to a window is handed to the focus window when that is one of its child windows (a control
+// typed into), as the device's keyboard does.
+void hand_keyboard_to_focus(MSG& message) {
+    if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST || !message.hwnd) {
+        return;
+    }
+    HWND focus = GetFocus();
+    if (!focus || focus == message.hwnd) {
+        return;
+    }
+    auto& table = WindowTable::get();
+    std::lock_guard lock(table.mutex());
+    for (const WindowEntry* entry = table.find_locked(focus); entry && !entry->top_level();
+         entry = table.find_locked(entry->parent)) {
+        if (entry->parent == message.hwnd) {
+            message.hwnd = focus;
+            return;
+        }
+    }
+}
+
 } // namespace ce
 
 using ce::Found;
@@ -298,7 +320,11 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT first, UINT last) {
         if (found != Found::nothing) {
             queue->end_check(ce::anything_left(*queue));
             ce::last_message_time = message->time;
-            return found == Found::quit ? FALSE : TRUE;
+            if (found == Found::quit) {
+                return FALSE;
+            }
+            ce::hand_keyboard_to_focus(*message);
+            return TRUE;
         }
         queue->wait(-1);
     }
@@ -321,6 +347,7 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT first, UINT last, UINT remove
         return FALSE;
     }
     ce::last_message_time = message->time;
+    ce::hand_keyboard_to_focus(*message);
     return TRUE;
 }
 

@@ -121,7 +121,9 @@ inline constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
 // and its children, null: any; first..last: the message range, 0..0: any) and takes it out. Sent
 // messages are handled meanwhile. WM_QUIT is taken whatever the filters say, once the posted
 // messages are gone: then the answer is 0. -1 for a window filter that is no window of this
-// process. Order: posted messages, WM_QUIT, WM_PAINT, WM_TIMER.
+// process. Order: posted messages, WM_QUIT, WM_PAINT, WM_TIMER. A key or character message for a
+// window whose child window has the keyboard focus is handed to that child (the record's hwnd
+// becomes the focus window), as keyboard input goes to the control typed into.
 BOOL GetMessageW(LPMSG message, HWND window, UINT first, UINT last);
 // As GetMessageW, without waiting: FALSE when no message matches. Fills the whole record
 // exactly as GetMessageW does, so the record's time stamp is the message's. With PM_NOREMOVE the

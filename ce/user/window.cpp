@@ -4,6 +4,7 @@
 #include "ce/device/window_socket.h"
 #include "ce/kernel/last_error.h"
 #include "ce/locale/case_mapping.h"
+#include "ce/user/edit_control.h"
 #include "ce/user/message_queue.h"
 #include "ce/user/messages.h"
 #include "ce/user/window_geometry.h"
@@ -192,6 +193,11 @@ BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE) {
 HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU, HINSTANCE instance,
                      LPVOID param) {
+    // The system's edit class needs no registration by the program.
+    if (!ce::is_atom(class_name) && class_name &&
+        ce::equal_ignoring_case(class_name, ce::edit_class_name)) {
+        ce::register_edit_class();
+    }
     auto& table = ce::WindowTable::get();
     HWND window = nullptr;
     std::shared_ptr<const ce::WindowClassEntry> window_class;

@@ -16,8 +16,10 @@
 #include "skin_ui/nodes/button_node.h"
 #include "skin_ui/nodes/clip_node.h"
 #include "skin_ui/nodes/color_fill_node.h"
+#include "skin_ui/nodes/edit_node.h"
 #include "skin_ui/nodes/htable_node.h"
 #include "skin_ui/nodes/image_node.h"
+#include "skin_ui/nodes/label_edit_node.h"
 #include "skin_ui/nodes/multi_node.h"
 #include "skin_ui/nodes/progress_node.h"
 #include "skin_ui/nodes/rich_text.h"
@@ -90,12 +92,14 @@ Application::Application(const std::u16string& name)
     , text_type_(u"text", &make_node<TextNode>)
     , color_type_(u"color", &make_node<ColorFillNode>)
     , image_type_(u"image", &make_node<ImageNode>)
+    , edit_type_(u"edit", &make_node<EditNode>)
     , htable_type_(u"htable", &make_node<HTableNode>)
     , vtable_type_(u"vtable", &make_node<VTableNode>)
     , button_type_(u"button", &make_node<ButtonNode>)
     , vlist_type_(u"vlist", &make_node<VListNode>)
     , multinode_type_(u"multinode", &make_node<MultiNode>)
     , progress_type_(u"progress", &make_node<ProgressNode>)
+    , label_edit_type_(u"label_edit", &make_node<LabelEditNode>)
     , clip_type_(u"clip", &make_node<ClipNode>)
     , richtext_type_(u"richtext", &make_node<RichText>)
     , name_(name)
@@ -492,6 +496,10 @@ void Application::suspend_until_input() {
     game_->suspended_ = true;
 }
 
-EditNode* Application::focused_edit() const {
+EditField* Application::focused_edit() const {
     return game_->focused_edit_;
+}
+
+void Application::set_focused_edit(EditField* node) {
+    game_->set_focused_edit(node);
 }

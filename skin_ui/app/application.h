@@ -13,6 +13,7 @@
 #pragma once
 
 #include "skin_ui/app/application_listener.h"
+#include "skin_ui/app/edit_field.h"
 #include "skin_ui/app/input_events.h"
 #include "skin_ui/app/node_type_registration.h"
 #include "skin_ui/app/screen_info.h"
@@ -27,7 +28,6 @@
 #include <string>
 #include <vector>
 
-class EditNode;
 class Element;
 class GameBase;
 class Node;
@@ -98,7 +98,10 @@ public:
     // The loop blocks until the next input message.
     void suspend_until_input();
     // The edit node that holds the native edit control, or null.
-    EditNode* focused_edit() const;
+    EditField* focused_edit() const;
+    // Gives the native edit control to an edit node (drawing goes windowed while one holds it),
+    // moves it to the node's rectangle and text again, or with null takes it away.
+    void set_focused_edit(EditField* node);
 
     const RenderSurface& back_surface() const { return back_surface_; }
     // Brightness of the frame in 1/256: 256 is full, 128 half.
@@ -141,14 +144,14 @@ private:
     NodeTypeRegistration text_type_;
     NodeTypeRegistration color_type_;
     NodeTypeRegistration image_type_;
-    // "edit" (edit node) goes here.
+    NodeTypeRegistration edit_type_;
     NodeTypeRegistration htable_type_;
     NodeTypeRegistration vtable_type_;
     NodeTypeRegistration button_type_;
     NodeTypeRegistration vlist_type_;
     NodeTypeRegistration multinode_type_;
     NodeTypeRegistration progress_type_;
-    // "label_edit" (label edit node) goes here.
+    NodeTypeRegistration label_edit_type_;
     NodeTypeRegistration clip_type_;
     NodeTypeRegistration richtext_type_;
 

@@ -3,13 +3,16 @@
 #include "ce/gdi/bit_blt.h"
 #include "ce/gdi/brush.h"
 #include "ce/gdi/window_dc.h"
+#include "ce/gx/game_input.h"
 #include "ce/kernel/module.h"
 #include "ce/kernel/resource_module.h"
 #include "ce/kernel/threads.h"
 #include "ce/kernel/version.h"
 #include "ce/locale/time.h"
+#include "ce/shell/extra_controls.h"
 #include "ce/shell/full_screen.h"
 #include "ce/shell/input_panel.h"
+#include "ce/user/edit_control.h"
 #include "ce/user/messages.h"
 #include "ce/user/virtual_keys.h"
 #include "ce/user/window_class_resources.h"
@@ -111,18 +114,7 @@ GameBase::~GameBase() {
         KillTimer(main_window_, frame_timer);
     }
     current_game = nullptr;
-    if (edit_control_) {
-        DestroyWindow(edit_control_);
-        edit_control_ = nullptr;
-    }
-    if (input_panel_window_) {
-        DestroyWindow(input_panel_window_);
-        input_panel_window_ = nullptr;
-    }
-    if (edit_brush_) {
-        DeleteObject(edit_brush_);
-        edit_brush_ = nullptr;
-    }
+    destroy_edit_control();
     received_command_lines_.clear();
     window_surface_.reset();
     display_.reset();
@@ -209,6 +201,17 @@ LRESULT GameBase::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM l
         }
         break;
     }
+    case WM_COMMAND:
+        if (HIWORD(static_cast<DWORD_PTR>(wparam)) == EN_CHANGE && edit_control_ &&
+            reinterpret_cast<HWND>(lparam) == edit_control_ && focused_edit_) {
+            focused_edit_->set_field_text(edit_text());
+        }
+        break;
+    case WM_CTLCOLOREDIT:
+        if (edit_control_ && reinterpret_cast<HWND>(lparam) == edit_control_) {
+            return edit_control_colors(reinterpret_cast<HDC>(wparam));
+        }
+        break;
     case WM_TIMER:
         if (!deactivated_ && !suspended_ && !display_) {
             const double dt = take_elapsed();
@@ -489,4 +492,150 @@ void GameBase::fall_back_to_window() {
     display_.reset();
     SetTimer(main_window_, frame_timer, frame_timer_ms, nullptr);
     layout_window();
+}
+
+std::u16string GameBase::edit_text() const {
+    if (!edit_control_) {
+        return {};
+    }
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(edit_control_)) + 1, u'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(edit_control_, text.data(), static_cast<int>(text.size()))));
+    std::erase(text, u'\r');
+    return text;
+}
+
+void GameBase::set_focused_edit(EditField* node) {
+    EditField* previous = focused_edit_;
+    focused_edit_ = node;
+    if (previous && !node) {
+        detach_edit_control();
+        return;
+    }
+    if (!previous && node) {
+        attach_edit_control(*node);
+    } else if (previous && node && previous != node && edit_control_ &&
+               previous->field_multi_line() != node->field_multi_line()) {
+        // A control keeps its line style for life: a field of the other kind gets a new one.
+        DestroyWindow(edit_control_);
+        create_edit_control(*node);
+    }
+    if (Application* application = Application::instance()) {
+        application->repaint_ = true;
+    }
+    if (!edit_control_ || !node) {
+        return;
+    }
+    RECT rect{};
+    GetWindowRect(edit_control_, &rect);
+    POINT top_left{rect.left, rect.top};
+    ScreenToClient(main_window_, &top_left);
+    if (top_left.x != node->field_x() || top_left.y != node->field_y() ||
+        rect.right - rect.left != node->field_width() ||
+        rect.bottom - rect.top != node->field_height()) {
+        MoveWindow(edit_control_, node->field_x(), node->field_y(), node->field_width(),
+                   node->field_height(), TRUE);
+    }
+    // The EN_CHANGE of this reset finds no focused field and is not reported back.
+    focused_edit_ = nullptr;
+    if (edit_text() != node->field_text()) {
+        set_edit_control_text(node->field_text());
+    }
+    focused_edit_ = node;
+    if (node != previous) {
+        // After the control's text, whose line breaks take two units each.
+        const auto caret = static_cast<WPARAM>(GetWindowTextLengthW(edit_control_));
+        if (edit_brush_) {
+            DeleteObject(edit_brush_);
+        }
+        const Color background = node->field_background_color();
+        edit_brush_ = CreateSolidBrush(RGB(background.red, background.green, background.blue));
+        SendMessageW(edit_control_, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+        SendMessageW(edit_control_, WM_SETFONT, reinterpret_cast<WPARAM>(node->field_font()), TRUE);
+    }
+}
+
+void GameBase::attach_edit_control(const EditField& node) {
+    display_.reset();
+    SetTimer(main_window_, frame_timer, frame_timer_ms, nullptr);
+    layout_window();
+    if (input_panel_state_ != 0) {
+        SHSipPreference(main_window_, SIP_UP);
+    }
+    create_edit_control(node);
+    SHInitExtraControls();
+    input_panel_window_ = CreateWindowExW(0, ce::sip_preference_class_name, u"", WS_CHILD, 0, 0, 0,
+                                          0, main_window_, nullptr, instance_handle(), nullptr);
+}
+
+void GameBase::create_edit_control(const EditField& node) {
+    const DWORD style = WS_CHILD | WS_VISIBLE |
+                        (node.field_multi_line() ? ES_MULTILINE | ES_AUTOVSCROLL : ES_AUTOHSCROLL);
+    edit_control_ = CreateWindowExW(0, ce::edit_class_name, u"", style, node.field_x(),
+                                    node.field_y(), node.field_width(), node.field_height(),
+                                    main_window_, nullptr, instance_handle(), nullptr);
+    if (edit_control_) {
+        set_edit_control_text(node.field_text());
+        SetFocus(edit_control_);
+    }
+}
+
+void GameBase::destroy_edit_control() {
+    if (edit_control_) {
+        DestroyWindow(edit_control_);
+        edit_control_ = nullptr;
+    }
+    if (input_panel_window_) {
+        DestroyWindow(input_panel_window_);
+        input_panel_window_ = nullptr;
+    }
+    if (edit_brush_) {
+        DeleteObject(edit_brush_);
+        edit_brush_ = nullptr;
+    }
+}
+
+void GameBase::detach_edit_control() {
+    destroy_edit_control();
+    if (!windowed_) {
+        display_ = ce::Display::Create(main_window_, display_config_);
+        if (!display_) {
+            fall_back_to_window();
+        } else {
+            KillTimer(main_window_, frame_timer);
+            if (!input_grabbed_) {
+                GXCloseInput();
+            }
+        }
+    }
+    layout_window();
+    SIPINFO sip{};
+    sip.cbSize = sipinfo_size;
+    input_panel_state_ = SHSipInfo(SPI_GETSIPINFO, 0, &sip, 0) && (sip.fdwFlags & SIPF_ON) ? 1 : 0;
+    reg_set_dword(settings_key, sip_preference, static_cast<DWORD>(input_panel_state_));
+    SHSipPreference(main_window_, SIP_DOWN);
+}
+
+// The control's text: line breaks as the control keeps them ("\r\n"), from the field's "\n".
+void GameBase::set_edit_control_text(const std::u16string& text) {
+    std::u16string shown;
+    shown.reserve(text.size());
+    for (char16_t unit : text) {
+        if (unit == u'\n') {
+            shown += u"\r\n";
+        } else if (unit != u'\r') {
+            shown += unit;
+        }
+    }
+    SendMessageW(edit_control_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+}
+
+LRESULT GameBase::edit_control_colors(HDC dc) {
+    if (focused_edit_) {
+        const Color text = focused_edit_->field_text_color();
+        const Color background = focused_edit_->field_background_color();
+        SetTextColor(dc, RGB(text.red, text.green, text.blue));
+        SetBkColor(dc, RGB(background.red, background.green, background.blue));
+    }
+    return reinterpret_cast<LRESULT>(edit_brush_);
 }

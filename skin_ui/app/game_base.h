@@ -9,14 +9,13 @@
 #include "ce/shell/menu_bar.h"
 #include "ce/user/window.h"
 #include "skin_ui/app/application_base.h"
+#include "skin_ui/app/edit_field.h"
 #include "skin_ui/app/screen_info.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-class EditNode;
 
 class GameBase : public ApplicationBase {
 public:
@@ -38,6 +37,8 @@ public:
     void layout_window();
     // Re-reads the screen metrics and tells the listener when they changed.
     void ResolutionChanged();
+    // The edit control's text with every "\r" removed.
+    std::u16string edit_text() const;
 
     HWND main_window() const { return main_window_; }
     HWND menu_bar() const { return menu_bar_info_.hwndMB; }
@@ -48,6 +49,9 @@ public:
     bool suspended() const { return suspended_; }
     const ScreenInfo& screen_info() const { return screen_info_; }
     const ce::DisplayConfig& display_config() const { return display_config_; }
+    HWND edit_control() const { return edit_control_; }
+    HWND input_panel_window() const { return input_panel_window_; }
+    std::int32_t input_panel_state() const { return input_panel_state_; }
 
 private:
     friend class Application;
@@ -66,6 +70,15 @@ private:
     // Direct mode was asked for but the display could not be made: drawing goes on through the
     // window, with ticks from the window timer.
     void fall_back_to_window();
+    // Gives the native edit control to a field, moves it with the field, or takes it away.
+    void set_focused_edit(EditField* node);
+    void attach_edit_control(const EditField& node);
+    void create_edit_control(const EditField& node);
+    void detach_edit_control();
+    // The edit control, the input-panel window and the brush go, when present.
+    void destroy_edit_control();
+    void set_edit_control_text(const std::u16string& text);
+    LRESULT edit_control_colors(HDC dc);
 
     HWND main_window_ = nullptr;
     HWND edit_control_ = nullptr;
@@ -75,7 +88,7 @@ private:
     bool suspended_ = false;
     std::int32_t last_button_up_x_ = 0;
     std::int32_t last_button_up_y_ = 0;
-    EditNode* focused_edit_ = nullptr;
+    EditField* focused_edit_ = nullptr;
     std::int32_t input_panel_state_ = 0;
     std::int32_t menu_bar_height_ = 0;
     SHMENUBARINFO menu_bar_info_{};

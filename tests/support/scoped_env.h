@@ -10,7 +10,8 @@ namespace test {
 
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    ScopedEnv(const char* name, const std::optional<std::string>& value)
+        : name_(name) {
         if (const char* previous = std::getenv(name)) {
             previous_ = previous;
         }

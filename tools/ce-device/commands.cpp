@@ -15,11 +15,13 @@ extern const Command tap_command;
 extern const Command stroke_command;
 extern const Command rotate_command;
 extern const Command key_command;
+extern const Command type_command;
 
 std::span<const Command> commands() {
-    static const std::array table = {
-        reg_command, queue_command, power_command,  windows_command, screenshot_command,
-        pen_command, tap_command,   stroke_command, rotate_command,  key_command};
+    static const std::array table = {reg_command,     queue_command,      power_command,
+                                     windows_command, screenshot_command, pen_command,
+                                     tap_command,     stroke_command,     rotate_command,
+                                     key_command,     type_command};
     return table;
 }
 

@@ -9,7 +9,6 @@
 #include "tests/skin_ui/node/probe_nodes.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
-#include "tests/support/skin_file_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,6 @@
 #include "skin_ui/skin/properties.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
-#include "tests/support/skin_file_builder.h"
 
 #include <gtest/gtest.h>
 
