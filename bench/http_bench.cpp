@@ -1,8 +1,8 @@
-// A 10 MB download from a server on 127.0.0.1 through the HTTP client (worker thread, a hand-over
-// to the message loop per chunk of at most 8192 bytes), and through the internet calls alone on
-// one thread in the same chunks, each beside the curl command-line tool fetching the same file
-// from the same server in the same run. Only ratios are printed: curl's time divided by ours, so
-// above 1.0x is faster than curl.
+// A 10 MB download from a server on 127.0.0.1 through the HTTP client (worker thread, chunks of
+// at most 8192 bytes handed to the message loop up to eight at a time), and through the internet
+// calls alone on one thread in the same chunks, each beside the curl command-line tool fetching
+// the same file from the same server in the same run. Only ratios are printed: curl's time divided
+// by ours, so above 1.0x is faster than curl.
 #include "ce/inet/internet.h"
 #include "ce/user/messages.h"
 #include "interleaved_runs.h"

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr DWORD largest_chunk = 8192;
+// Body data that has arrived already goes over in one step of up to this many chunks: each
+// hand-over costs both threads a wake-up, far more than reporting a chunk does.
+constexpr std::size_t chunks_per_step = 8;
 constexpr DWORD poll_interval_ms = 100;
 constexpr LONG release_cache_seconds = 10;
 
@@ -273,7 +276,7 @@ void HTTPRequestImpl::run() {
         end_on_stop();
         return;
     }
-    chunk_ = ByteBuffer();
+    chunks_.assign(1, ByteBuffer());
     if (!hand_over_and_wait(chunk_step, u"ServerBusy")) {
         get_log() << u"HTTPRequestImpl::run() place 2 id=" << id() << u"\n";
         end_on_stop();
@@ -335,24 +338,39 @@ void HTTPRequestImpl::read_body() {
             hand_over(failure_step, u"ServerSendFailed");
             return;
         }
-        ByteBuffer chunk(static_cast<int>(std::min(available, largest_chunk)));
-        DWORD read = 0;
-        if (!InternetReadFile(request, chunk.mutable_data(), static_cast<DWORD>(chunk.length()),
-                              &read)) {
-            get_log() << u"Request id=" << id() << u" Failed 2 at " << seconds() << u"\n";
+        // What has arrived is read without waiting, chunk by chunk; chunks read before the end
+        // or a failure go over first.
+        chunks_.clear();
+        Step last = chunk_step;
+        do {
+            ByteBuffer chunk(static_cast<int>(std::min(available, largest_chunk)));
+            DWORD read = 0;
+            if (!InternetReadFile(request, chunk.mutable_data(), static_cast<DWORD>(chunk.length()),
+                                  &read)) {
+                get_log() << u"Request id=" << id() << u" Failed 2 at " << seconds() << u"\n";
+                last = failure_step;
+                break;
+            }
+            if (read == 0) {
+                last = success_step;
+                break;
+            }
+            get_log() << u"Request id=" << id() << u" data {" << static_cast<int>(read)
+                      << u"}available at " << seconds() << u"\n";
+            chunks_.push_back(ByteBuffer(chunk, 0, static_cast<int>(read)));
+            available -= std::min(available, read);
+        } while (available > 0 && chunks_.size() < chunks_per_step);
+        if (!chunks_.empty() && !hand_over_and_wait(chunk_step, u"ServerBusy")) {
+            continue; // the loop's first look ends it
+        }
+        if (last == failure_step) {
             hand_over(failure_step, u"ServerSendFailed");
             return;
         }
-        if (read == 0) {
+        if (last == success_step) {
             get_log() << u"Request id=" << id() << u" Success at " << seconds() << u"\n";
             hand_over(success_step, u"ServerSuccess");
             return;
-        }
-        get_log() << u"Request id=" << id() << u" data {" << static_cast<int>(read)
-                  << u"}available at " << seconds() << u"\n";
-        chunk_ = ByteBuffer(chunk, 0, static_cast<int>(read));
-        if (!hand_over_and_wait(chunk_step, u"ServerBusy")) {
-            continue; // the loop's first look ends it
         }
     }
 }
@@ -362,7 +380,7 @@ void HTTPRequestImpl::RunL() {
               << u"\n";
     switch (step_) {
     case chunk_step:
-        take_chunk();
+        take_chunks();
         return;
     case headers_step:
         take_headers();
@@ -387,21 +405,23 @@ void HTTPRequestImpl::RunL() {
     }
 }
 
-void HTTPRequestImpl::take_chunk() {
+void HTTPRequestImpl::take_chunks() {
     HTTPRequestListener& listener = owner_.listener();
     const DestroyedWatch watch(*this);
-    const bool taken = listener.chunk(owner_, chunk_);
-    if (watch.destroyed()) {
-        return;
-    }
-    if (!taken) {
-        kept_chunks_.push_back(chunk_);
-    }
-    counted_ += chunk_.length();
-    if (content_length_ != 0) {
-        listener.status(owner_, static_cast<double>(counted_) / content_length_, message_);
+    for (ByteBuffer& chunk : chunks_) {
+        const bool taken = listener.chunk(owner_, chunk);
         if (watch.destroyed()) {
             return;
+        }
+        if (!taken) {
+            kept_chunks_.push_back(chunk);
+        }
+        counted_ += chunk.length();
+        if (content_length_ != 0) {
+            listener.status(owner_, static_cast<double>(counted_) / content_length_, message_);
+            if (watch.destroyed()) {
+                return;
+            }
         }
     }
     set_active();

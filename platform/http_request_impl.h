@@ -1,7 +1,8 @@
 // The working part of an HTTPRequest: a worker thread that runs the platform's blocking internet
 // calls, an active object through which each step reaches the user-interface thread, and the
 // time-out callback. Worker and user-interface thread alternate strictly: the worker stores a
-// step and notifies, RunL takes it and sets the event, the worker goes on.
+// step and notifies, RunL takes it and sets the event, the worker goes on. A body step carries
+// the chunks that had arrived together, each reported on its own.
 #pragma once
 
 #include "ce/inet/internet.h"
@@ -66,7 +67,7 @@ private:
 
     // RunL's steps. A listener may destroy the request in any report; nothing of the object is
     // touched after that.
-    void take_chunk();
+    void take_chunks();
     void take_headers();
     // status (1.0, message), then finished.
     void report_failure(const char16_t* message);
@@ -80,7 +81,8 @@ private:
     HANDLE connection_ = nullptr;
     Event event_{false};
     ByteBuffer body_;
-    ByteBuffer chunk_;
+    // The chunks of the body step being handed over, in order.
+    std::vector<ByteBuffer> chunks_;
     std::vector<ByteBuffer> kept_chunks_;
     std::u16string raw_headers_;
     std::int32_t content_length_ = 0;

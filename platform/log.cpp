@@ -78,6 +78,11 @@ LogState& log_state() {
     return *state;
 }
 
+// The sink of a switched-off log: text for it need not be made at all.
+bool discards(const LogStream& log) {
+    return &log == &log_state().null_stream;
+}
+
 void write_text(LogStream& log, const std::u16string& text) {
     log.write(text.data(), text.data() + text.size());
 }
@@ -140,6 +145,9 @@ LogStream& operator<<(LogStream& log, std::u16string text) {
 }
 
 LogStream& operator<<(LogStream& log, const char* text) {
+    if (discards(log)) {
+        return log;
+    }
     std::u16string wide;
     widen(wide, text, text + std::strlen(text));
     write_text(log, wide);
@@ -147,11 +155,17 @@ LogStream& operator<<(LogStream& log, const char* text) {
 }
 
 LogStream& operator<<(LogStream& log, int value) {
+    if (discards(log)) {
+        return log;
+    }
     write_narrow(log, format_int(value));
     return log;
 }
 
 LogStream& operator<<(LogStream& log, double value) {
+    if (discards(log)) {
+        return log;
+    }
     write_narrow(log, format_double(value));
     return log;
 }
@@ -162,6 +176,9 @@ LogStream& operator<<(LogStream& log, bool value) {
 }
 
 LogStream& operator<<(LogStream& log, Point point) {
+    if (discards(log)) {
+        return log;
+    }
     write_narrow(log, format_int(point.x) + " " + format_int(point.y));
     return log;
 }

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -22,6 +23,10 @@ constexpr long silent_seconds = 30;
 constexpr int poll_ms = 1000;
 // libcurl reads the socket in pieces of this size, each handed to the body at once.
 constexpr long receive_buffer_bytes = 256 * 1024;
+// Unread body held here at most (or what the current call waits for, when that is more): libcurl
+// goes on reading while the socket has data, so without a bound a fast server's whole response
+// would pile up in memory before the caller read any of it.
+constexpr std::size_t pending_limit_bytes = 4 * receive_buffer_bytes;
 
 CURL* easy_of(void* handle) {
     return static_cast<CURL*>(handle);
@@ -160,7 +165,7 @@ DWORD HttpTransfer::send(const HttpExchange& exchange) {
         return ERROR_INTERNET_INTERNAL_ERROR;
     }
     started_ = true;
-    drive([this] { return headers_done_; });
+    drive(0);
     if (headers_done_) {
         return ERROR_SUCCESS;
     }
@@ -174,8 +179,8 @@ DWORD HttpTransfer::wait_available(std::size_t& available) {
     if (!headers_done_) {
         return ERROR_INTERNET_INCORRECT_HANDLE_STATE;
     }
-    drive([this] { return pending_.size() > pending_start_; });
-    available = pending_.size() - pending_start_;
+    drive(1);
+    available = unread();
     return available > 0 ? ERROR_SUCCESS : failure();
 }
 
@@ -184,8 +189,8 @@ DWORD HttpTransfer::read(void* buffer, std::size_t size, std::size_t& count) {
     if (!headers_done_) {
         return ERROR_INTERNET_INCORRECT_HANDLE_STATE;
     }
-    drive([this, size] { return pending_.size() - pending_start_ >= size; });
-    count = std::min(size, pending_.size() - pending_start_);
+    drive(size);
+    count = std::min(size, unread());
     if (count > 0) {
         std::memcpy(buffer, pending_.data() + pending_start_, count);
         pending_start_ += count;
@@ -213,10 +218,24 @@ DWORD HttpTransfer::failure() const {
     return finished_ ? error_of(result_) : ERROR_SUCCESS;
 }
 
-template <class Ready>
-void HttpTransfer::drive(Ready ready) {
+std::size_t HttpTransfer::room() const {
+    return std::max(pending_limit_bytes, wanted_);
+}
+
+void HttpTransfer::drive(std::size_t wanted) {
+    wanted_ = wanted;
+    // With nothing wanted the call waits for the response's headers.
+    auto ready = [this] { return wanted_ == 0 ? headers_done_ : unread() >= wanted_; };
     CURLM* multi = multi_of(multi_);
     while (!ready() && !finished_ && !aborted_) {
+        if (paused_ && unread() < room()) {
+            // Hands over what libcurl held back (through on_body), and lets it read on.
+            paused_ = false;
+            curl_easy_pause(easy_of(easy_), CURLPAUSE_CONT);
+            if (ready()) {
+                return;
+            }
+        }
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
             finished_ = true;
@@ -262,6 +281,14 @@ std::size_t HttpTransfer::on_header(char* data, std::size_t size, std::size_t co
 
 std::size_t HttpTransfer::on_body(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<HttpTransfer*>(self);
+    if (transfer.unread() >= transfer.room()) {
+        transfer.paused_ = true;
+        return CURL_WRITEFUNC_PAUSE; // libcurl keeps the data and offers it again on resume
+    }
+    if (transfer.pending_start_ > 0) {
+        transfer.pending_.erase(0, transfer.pending_start_);
+        transfer.pending_start_ = 0;
+    }
     transfer.pending_.append(data, size * count);
     return size * count;
 }

@@ -40,8 +40,12 @@ public:
     void abort();
 
 private:
-    template <class Ready>
-    void drive(Ready ready);
+    // Runs the transfer until `wanted` body bytes are unread (with 0: until the response's headers
+    // are in), it ends, or it is aborted.
+    void drive(std::size_t wanted);
+    std::size_t unread() const { return pending_.size() - pending_start_; }
+    // How much unread body on_body takes before it pauses the transfer.
+    std::size_t room() const;
     DWORD failure() const;
 
     static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self);
@@ -59,6 +63,8 @@ private:
     int result_ = 0; // CURLcode of the finished transfer
     std::string pending_;
     std::size_t pending_start_ = 0;
+    std::size_t wanted_ = 0;
+    bool paused_ = false;
     std::atomic<bool> aborted_{false};
 };
 

@@ -144,35 +144,43 @@ protected:
 };
 
 TEST_F(HttpRequests, BodyComesInChunksOfAtMost8192WithProgressAfterEach) {
-    const std::string body = pattern_body(20000);
-    test::HttpTestServer server(respond(test::http_response("200 OK", body)));
-    Recorder recorder;
-    fetch(server.wide_url("/file"), recorder);
-    std::erase_if(recorder.events, [](const std::string& e) { return e.rfind("header ", 0) == 0; });
+    // Also a body far longer than the chunks that one hand-over to the loop carries.
+    for (const int size : {20000, 300000}) {
+        SCOPED_TRACE(size);
+        const std::string body = pattern_body(size);
+        test::HttpTestServer server(respond(test::http_response("200 OK", body)));
+        Recorder recorder;
+        fetch(server.wide_url("/file"), recorder);
+        std::erase_if(recorder.events,
+                      [](const std::string& e) { return e.rfind("header ", 0) == 0; });
 
-    ASSERT_GE(recorder.events.size(), 6u);
-    EXPECT_EQ(recorder.events[0], "status 0.000 ServerBusy");
-    EXPECT_EQ(recorder.events[1], "content_length 20000");
-    // The empty first chunk comes before any read; its progress is 0.
-    EXPECT_EQ(recorder.events[2], "chunk 0");
-    EXPECT_EQ(recorder.events[3], "status 0.000 ServerBusy");
-    int counted = 0;
-    std::size_t k = 4;
-    for (; k + 1 < recorder.events.size() && recorder.events[k].rfind("chunk ", 0) == 0; k += 2) {
-        const int length = std::stoi(recorder.events[k].substr(6));
-        EXPECT_GT(length, 0);
-        EXPECT_LE(length, 8192);
-        counted += length;
-        EXPECT_EQ(recorder.events[k + 1],
-                  "status " + progress_text(counted / 20000.0) + " ServerBusy");
+        ASSERT_GE(recorder.events.size(), 6u);
+        EXPECT_EQ(recorder.events[0], "status 0.000 ServerBusy");
+        EXPECT_EQ(recorder.events[1], "content_length " + std::to_string(size));
+        // The empty first chunk comes before any read; its progress is 0.
+        EXPECT_EQ(recorder.events[2], "chunk 0");
+        EXPECT_EQ(recorder.events[3], "status 0.000 ServerBusy");
+        int counted = 0;
+        std::size_t k = 4;
+        for (; k + 1 < recorder.events.size() && recorder.events[k].rfind("chunk ", 0) == 0;
+             k += 2) {
+            const int length = std::stoi(recorder.events[k].substr(6));
+            EXPECT_GT(length, 0);
+            EXPECT_LE(length, 8192);
+            counted += length;
+            EXPECT_EQ(recorder.events[k + 1],
+                      "status " + progress_text(static_cast<double>(counted) / size) +
+                          " ServerBusy");
+        }
+        EXPECT_EQ(counted, size);
+        EXPECT_GE(k, 4u + 2 * (size / 8192 + 1)) << "at least " << size / 8192 + 1 << " chunks";
+        EXPECT_EQ(std::vector<std::string>(recorder.events.begin() + k, recorder.events.end()),
+                  (std::vector<std::string>{"status 1.000 ServerSuccess",
+                                            "body " + std::to_string(size)}));
+        EXPECT_EQ(server.requests().at(0).rfind("GET /file HTTP/1.1\r\n", 0), 0u);
+        EXPECT_EQ(bytes_of(recorder.body_bytes), body);
+        EXPECT_EQ(recorder.chunk_bytes, body);
     }
-    EXPECT_EQ(counted, 20000);
-    EXPECT_GE(k, 4u + 2 * 3) << "at least three chunks";
-    EXPECT_EQ(std::vector<std::string>(recorder.events.begin() + k, recorder.events.end()),
-              (std::vector<std::string>{"status 1.000 ServerSuccess", "body 20000"}));
-    EXPECT_EQ(server.requests().at(0).rfind("GET /file HTTP/1.1\r\n", 0), 0u);
-    EXPECT_EQ(bytes_of(recorder.body_bytes), body);
-    EXPECT_EQ(recorder.chunk_bytes, body);
 }
 
 TEST_F(HttpRequests, ListenerTakingEveryChunkGetsAnEmptyBody) {

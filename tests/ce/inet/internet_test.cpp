@@ -15,10 +15,6 @@ std::string narrow(std::u16string_view text) {
     return std::string(text.begin(), text.end());
 }
 
-std::u16string wide(std::string_view text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 TEST(InternetCanonicalizeUrl, EscapesWhatAUrlMayNotCarryAndTidiesThePath) {
     struct Case {
         std::u16string url;
@@ -227,6 +223,28 @@ TEST(HttpRequestHandle, RefusesTextThatWouldChangeTheRequest) {
     EXPECT_EQ(InternetConnectW(open.session, u"evil.example@127.0.0.1", 80, nullptr, nullptr,
                                INTERNET_SERVICE_HTTP, 0, 0),
               nullptr);
+}
+
+TEST(HttpRequestHandle, ALargeBodyArrivesWholeWhateverTheReadSizes) {
+    // Far more than the transfer holds unread at a time, with reads below and above that bound.
+    std::string body(6 * 1000 * 1000, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        body[i] = static_cast<char>('a' + (i * 7 + i / 4093) % 26);
+    }
+    test::HttpTestServer server(respond(test::http_response("200 OK", body)));
+    OpenRequest open(server, u"GET", u"/large");
+    ASSERT_TRUE(HttpSendRequestW(open.request, nullptr, 0, nullptr, 0));
+    std::string received;
+    for (DWORD size : {DWORD{1}, DWORD{8192}, DWORD{3'000'000}, DWORD{100'000}}) {
+        std::string part(size, '\0');
+        DWORD read = 0;
+        ASSERT_TRUE(InternetReadFile(open.request, part.data(), size, &read));
+        EXPECT_EQ(read, size) << "a read waits until its buffer is full";
+        received.append(part, 0, read);
+    }
+    received += open.read_all();
+    EXPECT_EQ(received.size(), body.size());
+    EXPECT_TRUE(received == body) << "the bytes come in order, none lost or doubled";
 }
 
 TEST(HttpRequestHandle, ClosingTheHandleEndsABlockingCallAtOnce) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -59,6 +60,42 @@ TEST(EventObjects, AutoResetReleasesOneOfTwoWaiters) {
     second.join();
     EXPECT_EQ(released.load(), 1);
     CloseHandle(event);
+}
+
+TEST(EventObjects, TwoThreadsHandingOverInTurnLoseNoSignal) {
+    // Answers come at once (often before the waiter has begun to poll) and, now and then, only
+    // after it has gone to sleep in its poll: a lost signal hangs the test, a doubled one shows.
+    HANDLE ping = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE pong = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    constexpr int rounds = 20000;
+    std::atomic<int> answered{0};
+    std::thread partner([&] {
+        for (int i = 0; i < rounds; ++i) {
+            if (WaitForSingleObject(ping, 20000) != WAIT_OBJECT_0) {
+                return;
+            }
+            if (i % 2000 == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            ++answered;
+            SetEvent(pong);
+        }
+    });
+    int taken = 0;
+    for (int i = 0; i < rounds; ++i) {
+        SetEvent(ping);
+        if (WaitForSingleObject(pong, 20000) != WAIT_OBJECT_0) {
+            break;
+        }
+        ++taken;
+        ASSERT_EQ(answered.load(), taken) << "one answer per hand-over";
+    }
+    partner.join();
+    EXPECT_EQ(taken, rounds);
+    EXPECT_EQ(WaitForSingleObject(ping, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(pong, 0), WAIT_TIMEOUT);
+    CloseHandle(ping);
+    CloseHandle(pong);
 }
 
 TEST(EventObjects, WaitForAnyTakesTheSignalledEvent) {
