@@ -32,7 +32,7 @@ std::int64_t truncate_fixed(double value) {
 }
 
 // row[x + shift] for x in [first, last) from source[column >> 10], the column advancing by step.
-// Spans that stay inside the picture (nearly all) take the loop without bounds; rounding at the
+// Spans that stay inside the picture (nearly all) take the copy's stepped loop; rounding at the
 // card's edges may reach one column past it, which is clamped.
 void copy_columns(std::uint16_t* row, int shift, int first, int last, const std::uint16_t* source,
                   int source_width, std::int64_t column, std::int64_t step) {
@@ -43,28 +43,10 @@ void copy_columns(std::uint16_t* row, int shift, int first, int last, const std:
     const std::int64_t limit = std::int64_t{source_width} << 10;
     if (column >= 0 && end >= 0 && column < limit && end < limit && step >= 0 && step < limit &&
         limit <= INT32_MAX / 2) {
-        auto position = static_cast<std::int32_t>(column);
-        const auto step_32 = static_cast<std::int32_t>(step);
-        std::uint16_t* __restrict destination = row + (first + shift);
-        int count = last - first;
-        // Four pixels a round from independent positions, so that the loads do not wait for one
-        // another.
-        for (; count >= 4; count -= 4) {
-            const std::uint16_t a = source[position >> 10];
-            const std::uint16_t b = source[(position + step_32) >> 10];
-            const std::uint16_t c = source[(position + 2 * step_32) >> 10];
-            const std::uint16_t d = source[(position + 3 * step_32) >> 10];
-            destination[0] = a;
-            destination[1] = b;
-            destination[2] = c;
-            destination[3] = d;
-            destination += 4;
-            position += 4 * step_32;
-        }
-        for (; count > 0; --count) {
-            *destination++ = source[position >> 10];
-            position += step_32;
-        }
+        std::uint16_t* destination = row + (first + shift);
+        plain_copy().copy_row_stepped(destination, destination + (last - first), source,
+                                      static_cast<std::int32_t>(column),
+                                      static_cast<std::int32_t>(step), 0);
         return;
     }
     for (int x = first; x < last; ++x) {

@@ -17,9 +17,9 @@ double ScaleTransition::factor(double p) const {
 }
 
 void ScaleTransition::draw(SurfaceView view, Point offset) {
-    draw_from_plain(view, offset);
     const Point whole = to_size();
     const Point size = scale_point(whole, factor(progress_));
     const Point position = scale_point(whole - size, 0.5) + offset;
+    draw_from_around(view, offset, position, size);
     to_.stretch_to(view, position, size, to_copy());
 }

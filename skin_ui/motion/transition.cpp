@@ -2,6 +2,7 @@
 
 #include "ce/display/surface.h"
 #include "skin_ui/raster/alpha_row_op.h"
+#include "skin_ui/raster/clip_scope.h"
 #include "skin_ui/raster/copy_row_op.h"
 #include "skin_ui/raster/key_row_op.h"
 #include "skin_ui/raster/rgb565.h"
@@ -96,4 +97,29 @@ void Transition::step(double dt) {
 
 void Transition::draw_from_plain(const SurfaceView& view, Point offset) const {
     from_.blit_to(view, offset, plain_copy());
+}
+
+void Transition::draw_from_around(const SurfaceView& view, Point offset, Point covered_at,
+                                  Point covered_size) const {
+    if (!to_copies_plain_ || covered_size.x < 1 || covered_size.y < 1) {
+        draw_from_plain(view, offset);
+        return;
+    }
+    const Point covered_end = covered_at + covered_size;
+    const Point end = offset + from_.surface_size();
+    // Above, below, then left and right beside the covered rectangle.
+    const Point bands[4][2] = {
+        {offset, {end.x, covered_at.y}},
+        {{offset.x, covered_end.y}, end},
+        {{offset.x, covered_at.y}, {covered_at.x, covered_end.y}},
+        {{covered_end.x, covered_at.y}, {end.x, covered_end.y}},
+    };
+    for (const auto& [top_left, bottom_right] : bands) {
+        if (top_left.x >= bottom_right.x || top_left.y >= bottom_right.y) {
+            continue;
+        }
+        SurfaceView band = view;
+        ClipScope clip(band, top_left, bottom_right - top_left);
+        from_.blit_to(band, offset, plain_copy());
+    }
 }

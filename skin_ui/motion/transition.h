@@ -56,6 +56,10 @@ protected:
 
     // The "from" picture copied whole at offset; an empty picture draws nothing.
     void draw_from_plain(const SurfaceView& view, Point offset) const;
+    // The same, except inside the rectangle at covered_at with covered_size when the "to"
+    // picture, drawn there next, covers every pixel of it.
+    void draw_from_around(const SurfaceView& view, Point offset, Point covered_at,
+                          Point covered_size) const;
     // The size of the "to" picture.
     Point to_size() const { return to_.surface_size(); }
 

@@ -11,7 +11,6 @@ std::unique_ptr<Transition> ZoomTransition::clone() const {
 }
 
 void ZoomTransition::draw(SurfaceView view, Point offset) {
-    draw_from_plain(view, offset);
     const Point whole = to_size();
     const double s = progress_ * progress_;
     const Point size = scale_point(whole, s);
@@ -19,5 +18,6 @@ void ZoomTransition::draw(SurfaceView view, Point offset) {
     // The centre moves from the point to the middle as the picture grows.
     const Point shift = scale_point(point_ - half, 1.0 - s);
     const Point position = half + offset + shift - scale_point(size, 0.5);
+    draw_from_around(view, offset, position, size);
     to_.stretch_to(view, position, size, to_copy());
 }

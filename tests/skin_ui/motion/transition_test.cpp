@@ -42,10 +42,12 @@ void fill_pattern(RenderSurface& surface, Point size, std::uint16_t base) {
     }
 }
 
-// The "to" picture has one transparent pixel, so that its key copy shows.
-void fill_to(RenderSurface& surface, Point size = picture_size) {
+// The "to" picture has one transparent pixel, so that its key copy shows, unless it is opaque.
+void fill_to(RenderSurface& surface, Point size = picture_size, bool opaque = false) {
     fill_pattern(surface, size, to_base);
-    surface.surface()->row(1)[2] = key;
+    if (!opaque) {
+        surface.surface()->row(1)[2] = key;
+    }
 }
 
 struct Canvas {
@@ -61,12 +63,12 @@ struct Canvas {
 // from 0 for progress 0, else back from 1.
 std::unique_ptr<Transition> at_progress(const Transition& kind, double progress,
                                         Point from_size = picture_size,
-                                        Point to_size = picture_size) {
+                                        Point to_size = picture_size, bool opaque_to = false) {
     std::unique_ptr<Transition> transition = kind.clone();
     RenderSurface from;
     RenderSurface to;
     fill_pattern(from, from_size, 0);
-    fill_to(to, to_size);
+    fill_to(to, to_size, opaque_to);
     transition->start(&from, progress == 0.0 ? 1 : -1, &to);
     if (progress != 0.0 && progress != 1.0) {
         transition->step((1.0 - progress) / (transition->speed() * 5.0));
@@ -189,23 +191,28 @@ void centred(double s, Point& position, Point& size) {
 
 class ScaledTransitions : public testing::TestWithParam<ScaledCase> {};
 
+// An opaque "to" picture hides what lies under it, which then need not be drawn first.
 TEST_P(ScaledTransitions, DrawAtProgressZeroHalfAndOne) {
-    for (const double p : {0.0, 0.5, 1.0}) {
-        const auto kind = GetParam().make();
-        Canvas actual;
-        at_progress(*kind, p)->draw(actual.view(), offset);
+    for (const bool opaque : {false, true}) {
+        for (const double p : {0.0, 0.5, 1.0}) {
+            const auto kind = GetParam().make();
+            Canvas actual;
+            at_progress(*kind, p, picture_size, picture_size, opaque)->draw(actual.view(), offset);
 
-        Canvas expected;
-        RenderSurface from;
-        RenderSurface to;
-        fill_pattern(from, picture_size, 0);
-        fill_to(to);
-        from.blit_to(expected.view(), offset, CopyRowOp());
-        Point position;
-        Point size;
-        GetParam().place(p, position, size);
-        to.stretch_to(expected.view(), position + offset, size, AlphaRowOp(0));
-        expect_same(actual, expected, std::string(GetParam().name) + " " + std::to_string(p));
+            Canvas expected;
+            RenderSurface from;
+            RenderSurface to;
+            fill_pattern(from, picture_size, 0);
+            fill_to(to, picture_size, opaque);
+            from.blit_to(expected.view(), offset, CopyRowOp());
+            Point position;
+            Point size;
+            GetParam().place(p, position, size);
+            to.stretch_to(expected.view(), position + offset, size, AlphaRowOp(0));
+            expect_same(actual, expected,
+                        std::string(GetParam().name) + (opaque ? " opaque " : " ") +
+                            std::to_string(p));
+        }
     }
 }
 
