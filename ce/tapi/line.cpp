@@ -256,7 +256,6 @@ LONG fill_record(Record* out, Record& fixed, std::initializer_list<RecordText> t
     fixed.dwNeededSize = needed;
     fixed.dwUsedSize = sizeof(Record);
     auto* bytes = reinterpret_cast<std::byte*>(out);
-    std::memset(bytes + sizeof(Record), 0, total - sizeof(Record));
     if (needed <= total) {
         DWORD at = sizeof(Record);
         for (const auto& text : texts) {
@@ -264,6 +263,7 @@ LONG fill_record(Record* out, Record& fixed, std::initializer_list<RecordText> t
             *text.offset = at;
             *text.size = size;
             std::memcpy(bytes + at, text.text.data(), text.text.size() * sizeof(char16_t));
+            std::memset(bytes + at + size - sizeof(char16_t), 0, sizeof(char16_t));
             at += size;
         }
         fixed.dwUsedSize = needed;
