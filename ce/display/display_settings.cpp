@@ -1,9 +1,9 @@
 #include "ce/display/display_settings.h"
 
+#include "ce/device/setting_warning.h"
+
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -47,19 +47,12 @@ bool has_value(const char* name) {
     return value != nullptr && *value != 0;
 }
 
-// Says once per value, not at every call, that CE_SCREEN is not used.
 void tell_unreadable_screen(const char* text) {
-    static std::mutex mutex;
-    static std::string last_told;
-    std::lock_guard lock(mutex);
-    if (last_told != text) {
-        last_told = text;
-        std::fprintf(stderr,
-                     "CE_SCREEN=\"%s\" is not WIDTHxHEIGHT@DPI (each a positive number, sides up "
-                     "to %d): the screen is %dx%d@%d\n",
-                     text, max_side, default_screen.width, default_screen.height,
-                     default_screen.dpi);
-    }
+    tell_unreadable_setting(
+        "CE_SCREEN", text,
+        "WIDTHxHEIGHT@DPI (each a positive number, sides up to " + std::to_string(max_side) + ")",
+        "the screen is " + std::to_string(default_screen.width) + "x" +
+            std::to_string(default_screen.height) + "@" + std::to_string(default_screen.dpi));
 }
 
 } // namespace

@@ -100,6 +100,30 @@ void free_calls_of(Telephony& state, HLINE line) {
     std::erase_if(state.calls, [&](const auto& entry) { return entry.second.line == line; });
 }
 
+// The application's record when it has the device, else the error that says which is wrong.
+LONG find_device(Telephony& state, HLINEAPP line_app, DWORD device_id, LineApp*& found) {
+    auto app = state.apps.find(line_app);
+    if (app == state.apps.end()) {
+        return LINEERR_INVALAPPHANDLE;
+    }
+    if (device_id >= app->second.devices.size()) {
+        return LINEERR_BADDEVICEID;
+    }
+    found = &app->second;
+    return 0;
+}
+
+// The versions a device call names, checked after its device.
+LONG check_versions(DWORD api_version, DWORD ext_version) {
+    if (!version_supported(api_version)) {
+        return LINEERR_INCOMPATIBLEAPIVERSION;
+    }
+    if (ext_version != 0) {
+        return LINEERR_INCOMPATIBLEEXTVERSION;
+    }
+    return 0;
+}
+
 class EventQueue {
 public:
     EventQueue(LineApp& app, HLINE line, const OpenLine& open)
@@ -373,12 +397,9 @@ LONG lineNegotiateAPIVersion(HLINEAPP line_app, DWORD device_id, DWORD low_versi
     }
     auto& state = telephony();
     std::lock_guard lock(state.mutex);
-    auto app = state.apps.find(line_app);
-    if (app == state.apps.end()) {
-        return LINEERR_INVALAPPHANDLE;
-    }
-    if (device_id >= app->second.devices.size()) {
-        return LINEERR_BADDEVICEID;
+    ce::LineApp* app = nullptr;
+    if (const LONG error = ce::find_device(state, line_app, device_id, app)) {
+        return error;
     }
     const DWORD version = std::min(high_version, ce::line_highest_api_version);
     if (low_version > high_version ||
@@ -397,18 +418,12 @@ LONG lineGetDevCaps(HLINEAPP line_app, DWORD device_id, DWORD api_version, DWORD
     }
     auto& state = telephony();
     std::lock_guard lock(state.mutex);
-    auto app = state.apps.find(line_app);
-    if (app == state.apps.end()) {
-        return LINEERR_INVALAPPHANDLE;
+    ce::LineApp* app = nullptr;
+    if (const LONG error = ce::find_device(state, line_app, device_id, app)) {
+        return error;
     }
-    if (device_id >= app->second.devices.size()) {
-        return LINEERR_BADDEVICEID;
-    }
-    if (!ce::version_supported(api_version)) {
-        return LINEERR_INCOMPATIBLEAPIVERSION;
-    }
-    if (ext_version != 0) {
-        return LINEERR_INCOMPATIBLEEXTVERSION;
+    if (const LONG error = ce::check_versions(api_version, ext_version)) {
+        return error;
     }
     LINEDEVCAPS fixed{};
     fixed.dwPermanentLineID = device_id;
@@ -416,7 +431,7 @@ LONG lineGetDevCaps(HLINEAPP line_app, DWORD device_id, DWORD api_version, DWORD
     fixed.dwAddressModes = 1; // by address id
     fixed.dwNumAddresses = 1;
     fixed.dwBearerModes = 1; // voice
-    fixed.dwMediaModes = app->second.devices[device_id].media_modes;
+    fixed.dwMediaModes = app->devices[device_id].media_modes;
     const std::u16string name = u"Line " + ce::from_utf8(std::to_string(device_id));
     return ce::fill_record(caps, fixed, {{&fixed.dwLineNameOffset, &fixed.dwLineNameSize, name}});
 }
@@ -428,18 +443,12 @@ LONG lineOpen(HLINEAPP line_app, DWORD device_id, HLINE* line, DWORD api_version
     }
     auto& state = telephony();
     std::lock_guard lock(state.mutex);
-    auto app = state.apps.find(line_app);
-    if (app == state.apps.end()) {
-        return LINEERR_INVALAPPHANDLE;
+    ce::LineApp* app = nullptr;
+    if (const LONG error = ce::find_device(state, line_app, device_id, app)) {
+        return error;
     }
-    if (device_id >= app->second.devices.size()) {
-        return LINEERR_BADDEVICEID;
-    }
-    if (!ce::version_supported(api_version)) {
-        return LINEERR_INCOMPATIBLEAPIVERSION;
-    }
-    if (ext_version != 0) {
-        return LINEERR_INCOMPATIBLEEXTVERSION;
+    if (const LONG error = ce::check_versions(api_version, ext_version)) {
+        return error;
     }
     if (call_params != nullptr) {
         return LINEERR_INVALPARAM;
@@ -449,7 +458,7 @@ LONG lineOpen(HLINEAPP line_app, DWORD device_id, HLINE* line, DWORD api_version
         (privileges == 0 || (privileges & ~call_privileges) != 0)) {
         return LINEERR_INVALPRIVSELECT;
     }
-    const DWORD device_media = app->second.devices[device_id].media_modes;
+    const DWORD device_media = app->devices[device_id].media_modes;
     if ((privileges & LINECALLPRIVILEGE_OWNER) &&
         (media_modes == 0 || (media_modes & ~device_media) != 0)) {
         return LINEERR_INVALMEDIAMODE;

@@ -1,10 +1,9 @@
 #include "ce/tapi/line_devices.h"
 
+#include "ce/device/setting_warning.h"
 #include "ce/tapi/line.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 namespace ce {
@@ -52,17 +51,10 @@ std::vector<LineDevice> default_lines() {
 }
 
 void tell_unreadable(const char* text) {
-    static std::mutex mutex;
-    static std::string last_told;
-    std::lock_guard lock(mutex);
-    if (last_told != text) {
-        last_told = text;
-        std::fprintf(stderr,
-                     "CE_LINES=\"%s\" is not a list of media modes (voice, automatedvoice, data, "
-                     "fax joined by '+', lines separated by ',') or \"none\": the device has one "
-                     "voice line\n",
-                     text);
-    }
+    tell_unreadable_setting("CE_LINES", text,
+                            "a list of media modes (voice, automatedvoice, data, fax joined by "
+                            "'+', lines separated by ',') or \"none\"",
+                            "the device has one voice line");
 }
 
 } // namespace
