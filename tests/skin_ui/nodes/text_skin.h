@@ -180,25 +180,9 @@ inline SkinElementSource& TextSkin::lettered(SkinElementSource& element) {
 
 inline void TextSkin::write_bmp(const std::string& name, int width, int height,
                                 const std::function<std::uint16_t(int x, int y)>& pixel) const {
-    const int row_length = ((16 * width + 31) / 32) * 4;
-    std::vector<unsigned char> bytes(54 + static_cast<std::size_t>(row_length) * height, 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put_u32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-    put_u32(bytes, 10, 54);
-    put_u32(bytes, 14, 40);
-    put_u32(bytes, 18, static_cast<std::uint32_t>(width));
-    put_u32(bytes, 22, static_cast<std::uint32_t>(-height));
-    put_u16(bytes, 26, 1);
-    put_u16(bytes, 28, 16);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            put_u16(bytes, 54 + static_cast<std::size_t>(y) * row_length + 2 * x, pixel(x, y));
-        }
-    }
     const std::filesystem::path path = device.host(text_skin_folder) / (name + ".bmp");
     std::filesystem::create_directories(path.parent_path());
-    write_bytes(path, bytes);
+    test::write_bmp(path, width, height, pixel);
 }
 
 inline void lay_out(Node& root, Point size) {
