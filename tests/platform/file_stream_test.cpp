@@ -1,5 +1,6 @@
 #include "platform/file_stream.h"
 
+#include "tests/support/host_file.h"
 #include "tests/support/scratch_device.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void put(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string read_some(FileStream& stream, int n) {
     std::string bytes(static_cast<std::size_t>(n), '\0');
@@ -41,7 +31,7 @@ TEST(FileStream, ReadModeNeedsAnExistingFile) {
     EXPECT_FALSE(missing.flush());
     EXPECT_FALSE(std::filesystem::exists(device.host("Temp/missing.txt")));
 
-    put(device.host("Temp/data.bin"), "0123456789");
+    test::put_file(device.host("Temp/data.bin"), "0123456789");
     FileStream stream(u"%my_documents%/../temp/DATA.bin", FileStream::mode_read);
     ASSERT_TRUE(stream.is_open());
     EXPECT_EQ(stream.size(), 10);
@@ -59,12 +49,12 @@ TEST(FileStream, ReadModeNeedsAnExistingFile) {
     EXPECT_EQ(read_some(stream, 2), "23");
     EXPECT_FALSE(stream.seek_to(-1));
     EXPECT_EQ(stream.write("x", 1), 0); // opened for reading only
-    EXPECT_EQ(contents(device.host("Temp/data.bin")), "0123456789");
+    EXPECT_EQ(test::file_contents(device.host("Temp/data.bin")), "0123456789");
 }
 
 TEST(FileStream, CreateModeStartsAnEmptyFile) {
     test::ScratchDevice device;
-    put(device.host("Temp/out.bin"), "old contents");
+    test::put_file(device.host("Temp/out.bin"), "old contents");
     {
         FileStream stream(u"/Temp/out.bin", FileStream::mode_create);
         ASSERT_TRUE(stream.is_open());
@@ -75,7 +65,7 @@ TEST(FileStream, CreateModeStartsAnEmptyFile) {
         EXPECT_EQ(stream.read(&byte, 1), 0); // opened for writing only
         EXPECT_TRUE(stream.flush());
     }
-    EXPECT_EQ(contents(device.host("Temp/out.bin")), "new");
+    EXPECT_EQ(test::file_contents(device.host("Temp/out.bin")), "new");
 
     FileStream fresh(u"\\Temp\\made.bin", FileStream::mode_create);
     EXPECT_TRUE(fresh.is_open());
@@ -86,7 +76,7 @@ TEST(FileStream, CreateModeStartsAnEmptyFile) {
 
 TEST(FileStream, AppendModeWritesAtTheEnd) {
     test::ScratchDevice device;
-    put(device.host("Temp/log.txt"), "one\n");
+    test::put_file(device.host("Temp/log.txt"), "one\n");
     {
         FileStream stream(u"/Temp/log.txt", FileStream::mode_append);
         ASSERT_TRUE(stream.is_open());
@@ -98,15 +88,15 @@ TEST(FileStream, AppendModeWritesAtTheEnd) {
         ASSERT_TRUE(made.is_open());
         EXPECT_EQ(made.write("first", 5), 5);
     }
-    EXPECT_EQ(contents(device.host("Temp/log.txt")), "one\ntwo\n");
-    EXPECT_EQ(contents(device.host("Temp/new.txt")), "first");
+    EXPECT_EQ(test::file_contents(device.host("Temp/log.txt")), "one\ntwo\n");
+    EXPECT_EQ(test::file_contents(device.host("Temp/new.txt")), "first");
 }
 
 TEST(FileStream, UpdateModeReadsAndWritesInPlace) {
     for (int mode : {FileStream::mode_update, 7, -1}) {
         SCOPED_TRACE(mode);
         test::ScratchDevice device;
-        put(device.host("Temp/db"), "abcdef");
+        test::put_file(device.host("Temp/db"), "abcdef");
         {
             FileStream stream(u"/Temp/db", mode);
             ASSERT_TRUE(stream.is_open());
@@ -118,7 +108,7 @@ TEST(FileStream, UpdateModeReadsAndWritesInPlace) {
             EXPECT_EQ(stream.write("!", 1), 1);
             EXPECT_EQ(stream.size(), 9);
         }
-        EXPECT_EQ(contents(device.host("Temp/db")), std::string("abXYef\0\0!", 9));
+        EXPECT_EQ(test::file_contents(device.host("Temp/db")), std::string("abXYef\0\0!", 9));
         FileStream made(u"/Temp/other", mode);
         EXPECT_TRUE(made.is_open());
         EXPECT_EQ(made.size(), 0);
@@ -128,7 +118,7 @@ TEST(FileStream, UpdateModeReadsAndWritesInPlace) {
 TEST(FileStream, WritingNeverFollowsALinkOutOfTheDevice) {
     test::ScratchDevice device;
     const auto outside = device.root().parent_path() / (device.root().filename().string() + "-x");
-    put(outside, "keep");
+    test::put_file(outside, "keep");
     std::filesystem::create_symlink(outside, device.host("Temp/redirect.txt"));
     for (int mode : {FileStream::mode_create, FileStream::mode_append, FileStream::mode_update}) {
         SCOPED_TRACE(mode);
@@ -138,7 +128,7 @@ TEST(FileStream, WritingNeverFollowsALinkOutOfTheDevice) {
     }
     FileStream reader(u"/Temp/redirect.txt", FileStream::mode_read);
     EXPECT_EQ(read_some(reader, 10), "keep");
-    EXPECT_EQ(contents(outside), "keep");
+    EXPECT_EQ(test::file_contents(outside), "keep");
     std::filesystem::remove(outside);
 }
 

@@ -1,6 +1,7 @@
 // The skin compiler as a program: sources and art compiled, dumped back and compared, the BMPs'
 // pixels, the format's limits and the errors that name where they are.
 #include "ce/gdi/png_file.h"
+#include "tests/support/host_file.h"
 #include "tests/support/skin_file_builder.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,8 @@ struct SkincRun {
     std::string err;
 };
 
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::vector<unsigned char> read_bytes(const fs::path& file) {
-    const std::string text = read_file(file);
+    const std::string text = test::file_contents(file);
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
@@ -96,8 +92,8 @@ protected:
         int status = 0;
         waitpid(pid, &status, 0);
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = read_file(out);
-        run.err = read_file(err);
+        run.out = test::file_contents(out);
+        run.err = test::file_contents(err);
         return run;
     }
 

@@ -1,6 +1,7 @@
 #include "ce/display/display.h"
 #include "ce/display/screenshot.h"
 
+#include "tests/support/host_file.h"
 #include "tests/support/png_image.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 // Four by three pixels, rows padded to eight bytes.
 constexpr std::uint16_t frame[3][4] = {
     {0xF800, 0x07E0, 0x001F, 0xFFFF}, {0x0000, 0x1234, 0x8410, 0xF81F}, {0x0821, 0x7BEF, 1, 2}};
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 ::testing::AssertionResult shows_frame(const fs::path& file) {
     auto image = test::read_png(file);
@@ -71,7 +67,7 @@ TEST_F(Screenshot, ALinkPlantedBesideTheTargetIsNeverWrittenThrough) {
         ASSERT_TRUE(ce::write_rgb565_png(target, 4, 3, 8, &frame[0][0]));
         EXPECT_TRUE(shows_frame(target));
     }
-    EXPECT_EQ(contents(victim), "precious");
+    EXPECT_EQ(test::file_contents(victim), "precious");
     EXPECT_EQ(names_in(folder), (std::set<std::string>{"shot.png", "victim", planted}))
         << "nothing is left beside the target";
 }
@@ -98,7 +94,7 @@ TEST_F(Screenshot, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
         EXPECT_FALSE(ce::write_rgb565_png(target, 4, 3, 8, &frame[0][0], &failure));
         EXPECT_EQ(failure, "not a regular file");
         EXPECT_EQ(fs::symlink_status(target).type(), c.kind);
-        EXPECT_EQ(contents(victim), "precious");
+        EXPECT_EQ(test::file_contents(victim), "precious");
         EXPECT_EQ(names_in(folder), (std::set<std::string>{"shot.png", "victim"}));
         fs::remove(target);
     }

@@ -2,6 +2,7 @@
 
 #include "ce/kernel/kernel_object.h"
 #include "ce/kernel/last_error.h"
+#include "tests/support/host_file.h"
 #include "tests/support/scratch_device.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@
 #include <string>
 
 namespace {
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void put(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 HANDLE open(const char16_t* path, DWORD access, DWORD creation) {
     return CreateFileW(path, access, FILE_SHARE_READ, nullptr, creation, FILE_ATTRIBUTE_NORMAL,
@@ -66,7 +56,7 @@ TEST(FileHandle, CreationDispositionsAndTheirLastErrors) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(file);
         if (c.exists_before) {
-            put(file, "old");
+            test::put_file(file, "old");
         }
         SetLastError(12345);
         HANDLE handle = open(u"\\Temp\\a.txt", GENERIC_WRITE, c.creation);
@@ -77,7 +67,7 @@ TEST(FileHandle, CreationDispositionsAndTheirLastErrors) {
         }
         EXPECT_EQ(std::filesystem::exists(file), c.after != nullptr);
         if (c.after) {
-            EXPECT_EQ(contents(file), c.after);
+            EXPECT_EQ(test::file_contents(file), c.after);
         }
     }
     EXPECT_EQ(open(u"\\NoSuchFolder\\a.txt", GENERIC_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
@@ -115,7 +105,8 @@ TEST(FileHandle, ReadsWritesAndMovesThePosition) {
     DWORD high = 99;
     EXPECT_EQ(GetFileSize(file, &high), 14u);
     EXPECT_EQ(high, 0u);
-    EXPECT_EQ(contents(device.host("Temp/DATA.bin")), std::string("hello world\0\0!", 14));
+    EXPECT_EQ(test::file_contents(device.host("Temp/DATA.bin")),
+              std::string("hello world\0\0!", 14));
 
     // The high part: 2^32 + 5 from the start.
     LONG move_high = 1;
@@ -140,7 +131,7 @@ TEST(FileHandle, ReadsWritesAndMovesThePosition) {
 
 TEST(FileHandle, AccessDecidesWhatAHandleMayDo) {
     test::ScratchDevice device;
-    put(device.host("Temp/a.txt"), "abc");
+    test::put_file(device.host("Temp/a.txt"), "abc");
     char buffer[4];
     DWORD done = 7;
 
@@ -156,7 +147,7 @@ TEST(FileHandle, AccessDecidesWhatAHandleMayDo) {
     EXPECT_FALSE(ReadFile(writer, buffer, sizeof buffer, &done, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     CloseHandle(writer);
-    EXPECT_EQ(contents(device.host("Temp/a.txt")), "abc");
+    EXPECT_EQ(test::file_contents(device.host("Temp/a.txt")), "abc");
 }
 
 TEST(FileHandle, NewFilesArePrivateAndWritesNeverFollowALink) {
@@ -171,7 +162,7 @@ TEST(FileHandle, NewFilesArePrivateAndWritesNeverFollowALink) {
     // A link in \Temp that points at a file outside the device.
     test::ScratchDevice outside_root; // only used as a folder outside the first root
     const auto target = outside_root.host("Temp/target.txt");
-    put(target, "precious");
+    test::put_file(target, "precious");
     ::setenv("CE_ROOT", device.root().c_str(), 1);
     std::filesystem::create_symlink(target, device.host("Temp/Hearthpane.exe.txt"));
     for (DWORD creation : {CREATE_ALWAYS, OPEN_ALWAYS, OPEN_EXISTING, TRUNCATE_EXISTING}) {
@@ -182,7 +173,7 @@ TEST(FileHandle, NewFilesArePrivateAndWritesNeverFollowALink) {
     }
     EXPECT_EQ(open(u"\\Temp\\Hearthpane.exe.txt", GENERIC_WRITE, CREATE_NEW), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
-    EXPECT_EQ(contents(target), "precious");
+    EXPECT_EQ(test::file_contents(target), "precious");
 
     // Reading may follow the link.
     HANDLE reader = open(u"\\Temp\\Hearthpane.exe.txt", GENERIC_READ, OPEN_EXISTING);
@@ -213,7 +204,7 @@ TEST(FileHandle, OnlyRegularFilesInsideTheRootOpen) {
 
 TEST(FileHandle, ShareModesDecideWhichSecondOpenIsRefused) {
     test::ScratchDevice device;
-    put(device.host("Temp/a.txt"), "abc");
+    test::put_file(device.host("Temp/a.txt"), "abc");
     constexpr DWORD read = GENERIC_READ;
     constexpr DWORD write = GENERIC_WRITE;
     constexpr DWORD both = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -269,7 +260,7 @@ TEST(FileHandle, ARefusedOpenLeavesTheFileAsItWas) {
     }
     ASSERT_TRUE(WriteFile(log, " second", 7, &done, nullptr));
     CloseHandle(log);
-    EXPECT_EQ(contents(device.host("Temp/log.txt")), "first second");
+    EXPECT_EQ(test::file_contents(device.host("Temp/log.txt")), "first second");
 }
 
 } // namespace
