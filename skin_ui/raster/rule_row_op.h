@@ -5,6 +5,10 @@
 // helpers of skin_ui/raster/pixel_lanes.h.
 // The loops are compiled (and the rule inlined into them) in the operation's own source file,
 // which includes skin_ui/raster/rule_row_op_loops.h and instantiates RuleRowOp for its type.
+//
+// An operation whose state picks among a few rules (flags, say) may hide with_rule with its own,
+// which hands the loops the rule for its state as a type of its own: the choice is then made once
+// a row, and each rule gets loops without a test inside them.
 #pragma once
 
 #include "skin_ui/raster/row_op.h"
@@ -28,4 +32,10 @@ public:
                           std::int32_t wrap_end, int source_row_index) const override;
     bool reads_source_position() const override { return false; }
     std::unique_ptr<RowOp> clone() const override;
+
+    // Runs `loop` with the rule the loops apply: here the operation itself.
+    template <class Loop>
+    void with_rule(Loop&& loop) const {
+        loop(static_cast<const Op&>(*this));
+    }
 };

@@ -79,6 +79,15 @@ combine_vectors_avx2(const Op& op, std::uint16_t* __restrict destination,
                      const std::uint16_t* __restrict source, std::ptrdiff_t count) {
     combine_vectors(op, destination, source, count);
 }
+
+// The same vectors with AVX-512 BW and VL: a comparison gives a mask register, and a choice by it
+// is one instruction, where AVX2 needs a compare, an invert and a byte blend.
+template <class Op>
+[[gnu::target("avx2,avx512bw,avx512vl")]] void
+combine_vectors_avx512(const Op& op, std::uint16_t* __restrict destination,
+                       const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+    combine_vectors(op, destination, source, count);
+}
 #endif
 
 template <class Op>
@@ -96,6 +105,10 @@ void combine_row(const Op& op, std::uint16_t* destination, const std::uint16_t* 
         return;
     }
 #if HAS_X86_VECTOR_FORMS
+    if (processor_has_avx512_words()) {
+        combine_vectors_avx512(op, destination, source, count);
+        return;
+    }
     if (processor_has_avx2()) {
         combine_vectors_avx2(op, destination, source, count);
         return;
@@ -161,51 +174,57 @@ void stepped_blocks(const Op& op, std::uint16_t* __restrict destination,
 template <class Op>
 void RuleRowOp<Op>::copy_row(std::uint16_t* first, std::uint16_t* last, const std::uint16_t* source,
                              int, int) const {
-    row_loops::combine_row(static_cast<const Op&>(*this), first, source, last - first);
+    static_cast<const Op&>(*this).with_rule(
+        [&](const auto& rule) { row_loops::combine_row(rule, first, source, last - first); });
 }
 
 template <class Op>
 void RuleRowOp<Op>::copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
                                      const std::uint16_t* source_row, std::int32_t position,
                                      std::int32_t step, int) const {
-    const Op& op = static_cast<const Op&>(*this);
     const std::ptrdiff_t count = last - first;
     // The source pixels the row reads lie between its first and its last position.
     const std::int64_t end = position + std::int64_t{step} * (count - 1);
     const std::int64_t lowest = std::min<std::int64_t>(position, end) >> 10;
     const std::int64_t highest = std::max<std::int64_t>(position, end) >> 10;
-    if (row_loops::overlaps(first, count, source_row + lowest, highest - lowest + 1)) {
-        row_loops::stepped_forward(op, first, source_row, position, step, count);
-    } else {
-        row_loops::stepped_blocks(op, first, source_row, position, step, count, highest);
-    }
+    const bool overlapping =
+        row_loops::overlaps(first, count, source_row + lowest, highest - lowest + 1);
+    static_cast<const Op&>(*this).with_rule([&](const auto& rule) {
+        if (overlapping) {
+            row_loops::stepped_forward(rule, first, source_row, position, step, count);
+        } else {
+            row_loops::stepped_blocks(rule, first, source_row, position, step, count, highest);
+        }
+    });
 }
 
 template <class Op>
 void RuleRowOp<Op>::copy_row_shifted(std::uint16_t* destination, const std::uint16_t* source_row,
                                      std::int32_t position, int count, int shift, int) const {
-    const Op& op = static_cast<const Op&>(*this);
-    if (shift == 0) {
-        if (count > 0) {
-            row_loops::combine_row(op, destination, source_row + position, count);
+    static_cast<const Op&>(*this).with_rule([&](const auto& rule) {
+        if (shift == 0) {
+            if (count > 0) {
+                row_loops::combine_row(rule, destination, source_row + position, count);
+            }
+            return;
         }
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        destination[i] = op.combine(destination[i], source_row[(position + i) >> shift]);
-    }
+        for (int i = 0; i < count; ++i) {
+            destination[i] = rule.combine(destination[i], source_row[(position + i) >> shift]);
+        }
+    });
 }
 
 template <class Op>
 void RuleRowOp<Op>::copy_row_wrapped(std::uint16_t* destination, const std::uint16_t* source_row,
                                      std::int32_t position, int count, int shift,
                                      std::int32_t wrap_start, std::int32_t wrap_end, int) const {
-    const Op& op = static_cast<const Op&>(*this);
-    std::int32_t p = position;
-    for (int i = 0; i < count; ++i) {
-        destination[i] = op.combine(destination[i], source_row[p >> shift]);
-        p = p + 1 == wrap_end ? wrap_start : p + 1;
-    }
+    static_cast<const Op&>(*this).with_rule([&](const auto& rule) {
+        std::int32_t p = position;
+        for (int i = 0; i < count; ++i) {
+            destination[i] = rule.combine(destination[i], source_row[p >> shift]);
+            p = p + 1 == wrap_end ? wrap_start : p + 1;
+        }
+    });
 }
 
 template <class Op>

@@ -23,14 +23,13 @@ namespace row_loops {
 // The positions of a round's sixteen pixels, lane k holding that of pixel k, in 16 bits: what a
 // lane needs is its source pixel's index modulo 64, and the positions' low 16 bits give that.
 struct LanePositions {
-    [[gnu::target("avx2")]] LanePositions(std::int64_t position, std::int32_t step) {
-        alignas(32) std::uint16_t first[pixel_lanes];
-        for (int k = 0; k < pixel_lanes; ++k) {
-            first[k] = static_cast<std::uint16_t>(position + std::int64_t{step} * k);
-        }
-        lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(first));
-        round_step = _mm256_set1_epi16(static_cast<short>(step * pixel_lanes));
-    }
+    // Made in registers: sixteen narrow stores read back as one vector would stall every row.
+    [[gnu::target("avx2")]] LanePositions(std::int64_t position, std::int32_t step)
+        : lanes(_mm256_add_epi16(_mm256_set1_epi16(static_cast<short>(position)),
+                                 _mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(step)),
+                                                    _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                                                      10, 11, 12, 13, 14, 15))))
+        , round_step(_mm256_set1_epi16(static_cast<short>(step * pixel_lanes))) {}
     // On to the next round.
     [[gnu::target("avx2")]] void advance() { lanes = _mm256_add_epi16(lanes, round_step); }
 

@@ -93,7 +93,12 @@ std::vector<OpCase> op_cases() {
         {"BlendQuarter", maker<BlendRowOp>(0x40), blend_rule(0x40)},
         {"BlendHalf", maker<BlendRowOp>(0x80), blend_rule(0x80)},
         {"BlendWhole", maker<BlendRowOp>(0x100), blend_rule(0x100)},
+        {"BlendHalfQuarter", maker<BlendRowOp>(0xC0), blend_rule(0xC0)},
+        {"BlendWholeQuarter", maker<BlendRowOp>(0x140), blend_rule(0x140)},
+        {"BlendWholeHalf", maker<BlendRowOp>(0x180), blend_rule(0x180)},
         {"BlendAll", maker<BlendRowOp>(0x1C0), blend_rule(0x1C0)},
+        // Bits beside the three adds change nothing.
+        {"BlendHalfAmongOtherBits", maker<BlendRowOp>(0x7A80), blend_rule(0x7A80)},
         {"MarkChanged", maker<MarkChangedRowOp>(), mark_changed_rule},
         {"AlphaMinus5", maker<AlphaRowOp>(-5), key_rule},
         {"Alpha63", maker<AlphaRowOp>(63), key_rule},
