@@ -12,6 +12,10 @@
 #include "skin_ui/raster/rule_row_op.h"
 #include "skin_ui/raster/stepped_lanes_x86.h"
 
+#if HAS_X86_VECTOR_FORMS
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -38,10 +42,10 @@ void combine_forward(const Op& op, std::uint16_t* destination, const std::uint16
 }
 
 // The rule over one vector of pixels.
-template <class Op>
+template <class Op, class Lanes>
 [[gnu::always_inline]] inline void combine_lanes(const Op& op, std::uint16_t* destination,
-                                                 PixelLanes source) {
-    store_lanes(destination, op.combine(load_lanes(destination), source));
+                                                 Lanes source) {
+    store_lanes(destination, op.combine(load_lanes<Lanes>(destination), source));
 }
 
 // Rows that do not overlap: the pixels before the destination's first aligned vector one by one,
@@ -80,13 +84,47 @@ combine_vectors_avx2(const Op& op, std::uint16_t* __restrict destination,
     combine_vectors(op, destination, source, count);
 }
 
-// The same vectors with AVX-512 BW and VL: a comparison gives a mask register, and a choice by it
-// is one instruction, where AVX2 needs a compare, an invert and a byte blend.
+// The first `count` pixels (0 to 31) by one vector of 32 whose loads and stores are masked to
+// them.
+template <class Op>
+[[gnu::always_inline, gnu::target("avx2,avx512bw,avx512vl")]] inline void
+combine_masked(const Op& rule, std::uint16_t* __restrict destination,
+               const std::uint16_t* __restrict source, std::ptrdiff_t count) {
+    if (count <= 0) {
+        return;
+    }
+    const auto lanes = static_cast<__mmask32>((std::uint64_t{1} << count) - 1);
+    const WidePixelLanes under = {
+        reinterpret_cast<PixelVector512>(_mm512_maskz_loadu_epi16(lanes, destination))};
+    const WidePixelLanes over = {
+        reinterpret_cast<PixelVector512>(_mm512_maskz_loadu_epi16(lanes, source))};
+    _mm512_mask_storeu_epi16(destination, lanes,
+                             reinterpret_cast<__m512i>(rule.combine(under, over).lanes));
+}
+
+// With AVX-512 BW: 32 pixels a vector, a comparison gives a mask register and a choice by it is
+// one instruction. The pixels before the first aligned vector and after the last whole one take
+// one masked vector each.
 template <class Op>
 [[gnu::target("avx2,avx512bw,avx512vl")]] void
 combine_vectors_avx512(const Op& op, std::uint16_t* __restrict destination,
                        const std::uint16_t* __restrict source, std::ptrdiff_t count) {
-    combine_vectors(op, destination, source, count);
+    // A copy of the rule's state that no store to the row can reach, so it stays in registers.
+    const Op rule = op;
+    constexpr int lanes = WidePixelLanes::count;
+    std::ptrdiff_t i =
+        std::min<std::ptrdiff_t>(pixels_to_lane_alignment<WidePixelLanes>(destination), count);
+    combine_masked(rule, destination, source, i);
+    for (; i + 2 * lanes <= count; i += 2 * lanes) {
+        combine_lanes(rule, destination + i, load_lanes<WidePixelLanes>(source + i));
+        combine_lanes(rule, destination + i + lanes,
+                      load_lanes<WidePixelLanes>(source + i + lanes));
+    }
+    if (i + lanes <= count) {
+        combine_lanes(rule, destination + i, load_lanes<WidePixelLanes>(source + i));
+        i += lanes;
+    }
+    combine_masked(rule, destination + i, source + i, count - i);
 }
 #endif
 

@@ -15,6 +15,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -50,7 +51,7 @@ struct HalfWindowPicks {
     }
 
     [[gnu::target("avx2")]] __m256i pixels(const std::uint16_t* source_row, std::int64_t position,
-                                           const LanePositions& positions, std::int64_t) const {
+                                           const LanePositions& positions) const {
         // Each lane's source pixel counted from its half's first one: 0 to 7.
         const __m256i indices = _mm256_srli_epi16(positions.lanes, 10);
         const __m256i picks = _mm256_and_si256(
@@ -75,40 +76,59 @@ struct HalfWindowPicks {
 };
 
 // AVX-512 (BW and VL): one window of sixteen pixels, which the lanes pick from by a word permute
-// across the whole vector. The window loads nothing past `highest` (a masked load), so every round
-// fits.
+// across the whole vector. Rounds whose window would pass `highest` load it masked
+// (pixels_up_to), so that no load reaches past the row.
 struct WordPermutePicks {
     explicit WordPermutePicks(std::int32_t) {}
 
-    bool fits(std::int64_t, std::int64_t) const { return true; }
+    bool fits(std::int64_t position, std::int64_t highest) const {
+        return (position >> 10) + pixel_lanes - 1 <= highest;
+    }
 
     [[gnu::target("avx2,avx512bw,avx512vl")]] __m256i pixels(const std::uint16_t* source_row,
                                                              std::int64_t position,
-                                                             const LanePositions& positions,
-                                                             std::int64_t highest) const {
-        // Each lane's source pixel counted from the round's first one: 0 to 15, and the permute
-        // reads only those four bits.
+                                                             const LanePositions& positions) const {
+        return pick(positions, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                   source_row + (position >> 10))));
+    }
+
+    [[gnu::target("avx2,avx512bw,avx512vl")]] __m256i pixels_up_to(const std::uint16_t* source_row,
+                                                                   std::int64_t position,
+                                                                   const LanePositions& positions,
+                                                                   std::int64_t highest) const {
+        const std::int64_t first = position >> 10;
+        const auto loaded = static_cast<unsigned>(std::min<std::int64_t>(highest - first + 1, 16));
+        return pick(positions,
+                    _mm256_maskz_loadu_epi16(static_cast<__mmask16>(0xFFFFu >> (16 - loaded)),
+                                             source_row + first));
+    }
+
+    // Each lane's source pixel counted from the round's first one: 0 to 15, and the permute
+    // reads only those four bits.
+    [[gnu::target("avx2,avx512bw,avx512vl")]] static __m256i pick(const LanePositions& positions,
+                                                                  __m256i window) {
         const __m256i indices = _mm256_srli_epi16(positions.lanes, 10);
         const __m256i picks =
             _mm256_sub_epi16(indices, _mm256_broadcastw_epi16(_mm256_castsi256_si128(indices)));
-        const std::int64_t first = position >> 10;
-        const std::uint16_t* window_start = source_row + first;
-        __m256i window;
-        if (first + pixel_lanes - 1 <= highest) {
-            window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window_start));
-        } else {
-            const auto loaded = static_cast<unsigned>(highest - first + 1);
-            window = _mm256_maskz_loadu_epi16(static_cast<__mmask16>(0xFFFFu >> (16 - loaded)),
-                                              window_start);
-        }
         return _mm256_permutexvar_epi16(picks, window);
     }
 };
 
+// One round of sixteen pixels whose window the caller has checked.
+template <class Picks, class Op>
+[[gnu::always_inline, gnu::target("avx2")]] inline void
+stepped_round(const Op& rule, const Picks& picks, std::uint16_t* __restrict destination,
+              const std::uint16_t* __restrict source_row, std::int64_t position,
+              const LanePositions& positions) {
+    const PixelLanes source = {
+        reinterpret_cast<PixelLanes::Vector>(picks.pixels(source_row, position, positions))};
+    store_lanes(destination, rule.combine(load_lanes(destination), source));
+}
+
 // Rows that do not overlap, at a step of 0 to 1024 from a position of 0 or more, sixteen pixels a
-// round. Windows reach no further than `highest`, the last source pixel the row reads; the pixels
-// from the first round whose windows would pass it on are left to the caller. Returns the pixels
-// done.
+// round, two rounds a turn. Windows reach no further than `highest`, the last source pixel the
+// row reads; the pixels from the first round whose windows would pass it on are left to the
+// caller. Returns the pixels done.
 template <class Picks, class Op>
 [[gnu::always_inline, gnu::target("avx2")]] inline std::ptrdiff_t
 stepped_rounds(const Op& op, std::uint16_t* __restrict destination,
@@ -120,12 +140,21 @@ stepped_rounds(const Op& op, std::uint16_t* __restrict destination,
     LanePositions positions(position, step);
     const std::int64_t round = std::int64_t{step} * pixel_lanes;
     std::ptrdiff_t i = 0;
-    for (; i + pixel_lanes <= count && picks.fits(position, highest); i += pixel_lanes) {
-        const PixelLanes source = {reinterpret_cast<PixelLanes::Vector>(
-            picks.pixels(source_row, position, positions, highest))};
-        store_lanes(destination + i, rule.combine(load_lanes(destination + i), source));
+    // Windows only move on along the row, so the second round fitting means the first does.
+    for (; i + 2 * pixel_lanes <= count && picks.fits(position + round, highest);
+         i += 2 * pixel_lanes) {
+        LanePositions second = positions;
+        second.advance();
+        stepped_round(rule, picks, destination + i, source_row, position, positions);
+        stepped_round(rule, picks, destination + i + pixel_lanes, source_row, position + round,
+                      second);
+        positions = second;
         positions.advance();
-        position += round;
+        position += 2 * round;
+    }
+    if (i + pixel_lanes <= count && picks.fits(position, highest)) {
+        stepped_round(rule, picks, destination + i, source_row, position, positions);
+        i += pixel_lanes;
     }
     return i;
 }
@@ -139,26 +168,31 @@ stepped_lanes_avx2(const Op& op, std::uint16_t* __restrict destination,
                                            highest);
 }
 
-// With AVX-512 the pixels past the last whole round take one more round, whose loads and stores
-// are masked to them: the whole row is done.
+// With AVX-512 the rounds left take windows loaded up to `highest`, and the last one's loads and
+// stores are masked to the pixels it has: the whole row is done.
 template <class Op>
 [[gnu::target("avx2,avx512bw,avx512vl")]] std::ptrdiff_t
 stepped_lanes_avx512(const Op& op, std::uint16_t* __restrict destination,
                      const std::uint16_t* __restrict source_row, std::int64_t position,
                      std::int32_t step, std::ptrdiff_t count, std::int64_t highest) {
-    const std::ptrdiff_t done = stepped_rounds<WordPermutePicks>(op, destination, source_row,
-                                                                 position, step, count, highest);
-    const std::ptrdiff_t left = count - done;
-    if (left > 0) {
-        const std::int64_t start = position + std::int64_t{step} * done;
+    std::ptrdiff_t done = stepped_rounds<WordPermutePicks>(op, destination, source_row, position,
+                                                           step, count, highest);
+    const WordPermutePicks picks(step);
+    std::int64_t start = position + std::int64_t{step} * done;
+    LanePositions positions(start, step);
+    while (done < count) {
+        const std::ptrdiff_t left = std::min<std::ptrdiff_t>(count - done, pixel_lanes);
         const auto lanes = static_cast<__mmask16>(0xFFFFu >> (pixel_lanes - left));
         std::uint16_t* rest = destination + done;
         const PixelLanes source = {reinterpret_cast<PixelLanes::Vector>(
-            WordPermutePicks(step).pixels(source_row, start, LanePositions(start, step), highest))};
+            picks.pixels_up_to(source_row, start, positions, highest))};
         const PixelLanes under = {
             reinterpret_cast<PixelLanes::Vector>(_mm256_maskz_loadu_epi16(lanes, rest))};
         _mm256_mask_storeu_epi16(rest, lanes,
                                  reinterpret_cast<__m256i>(op.combine(under, source).lanes));
+        done += left;
+        start += std::int64_t{step} * pixel_lanes;
+        positions.advance();
     }
     return count;
 }

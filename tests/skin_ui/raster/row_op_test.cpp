@@ -178,14 +178,15 @@ TEST_P(RowOpRules, EveryLoopAppliesTheRuleToEverySourcePixel) {
     }
 }
 
-// Short rows at every offset of destination and source, so that the vector loop's heads, tails
-// and unaligned starts are all taken (sixteen destination offsets: every pixel alignment within a
-// vector of 32 bytes), with mixed destination content.
+// Short rows at every offset of destination and source, so that the vector loops' heads, tails
+// and unaligned starts are all taken (32 destination offsets: every pixel alignment within a
+// vector of 64 bytes; lengths up to a head, two rounds of two vectors, one more and a tail), with
+// mixed destination content.
 TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
     const OpCase& op_case = GetParam();
     const std::unique_ptr<RowOp> op = op_case.make();
-    std::vector<Pixel> source(96);
-    std::vector<Pixel> start(96);
+    std::vector<Pixel> source(200);
+    std::vector<Pixel> start(200);
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245 + 12345;
@@ -195,9 +196,9 @@ TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
         source[i] = i % 7 == 0 ? 0xF81F : next();
         start[i] = i % 11 == 0 ? source[i] : next();
     }
-    for (int destination_offset = 0; destination_offset < 16; ++destination_offset) {
+    for (int destination_offset = 0; destination_offset < 32; ++destination_offset) {
         for (int source_offset = 0; source_offset < 4; ++source_offset) {
-            for (int length = 1; length <= 80; ++length) {
+            for (int length = 1; length <= 160; ++length) {
                 std::vector<Pixel> row = start;
                 std::vector<Pixel> expected = start;
                 for (int i = 0; i < length; ++i) {
