@@ -1,8 +1,8 @@
 // The stepped row loop in vector form on x86-64, for steps of up to one source pixel, that is for
-// stretching up: sixteen destination pixels a round. The source pixels a round needs lie within
-// the sixteen from its first one on, so they are loaded whole and every lane picks its own pixel
-// out of them: with AVX-512 by one word permute over the sixteen, with AVX2 (whose byte shuffle
-// stays within each half of the vector) in two halves of eight, each from its own window.
+// stretching up: a vector of destination pixels a round. The source pixels a round needs lie
+// within as many from its first one on, so they are loaded whole and every lane picks its own
+// pixel out of them: with AVX-512 by one word permute over 32, with AVX2 (whose byte shuffle stays
+// within each half of the vector) in two halves of eight, each from its own window.
 //
 // Only the loop bodies of the row operations include this; elsewhere the plain loop runs alone.
 #pragma once
@@ -41,6 +41,9 @@ struct LanePositions {
 // AVX2: the byte shuffle stays within each half of the vector, so each half of eight pixels
 // picks from its own window of eight.
 struct HalfWindowPicks {
+    using Lanes = PixelLanes;
+    using Positions = LanePositions;
+
     [[gnu::target("avx2")]] explicit HalfWindowPicks(std::int32_t step)
         : half_step(std::int64_t{step} * (pixel_lanes / 2)) {}
 
@@ -75,86 +78,112 @@ struct HalfWindowPicks {
     __m256i high_byte = _mm256_set1_epi16(0x0100);
 };
 
-// AVX-512 (BW and VL): one window of sixteen pixels, which the lanes pick from by a word permute
-// across the whole vector. Rounds whose window would pass `highest` load it masked
+// The positions of a round's 32 pixels, as LanePositions holds sixteen.
+struct WideLanePositions {
+    [[gnu::target("avx2,avx512bw,avx512vl")]] WideLanePositions(std::int64_t position,
+                                                                std::int32_t step)
+        : lanes(_mm512_add_epi16(
+              _mm512_set1_epi16(static_cast<short>(position)),
+              _mm512_mullo_epi16(_mm512_set1_epi16(static_cast<short>(step)), lane_numbers())))
+        , round_step(_mm512_set1_epi16(static_cast<short>(step * WidePixelLanes::count))) {}
+    [[gnu::target("avx2,avx512bw,avx512vl")]] void advance() {
+        lanes = _mm512_add_epi16(lanes, round_step);
+    }
+
+    // 0 to 31, lane by lane.
+    [[gnu::target("avx2,avx512bw,avx512vl")]] static __m512i lane_numbers() {
+        alignas(64) static constexpr std::uint16_t numbers[WidePixelLanes::count] = {
+            0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+            16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+        return _mm512_load_si512(numbers);
+    }
+
+    __m512i lanes;
+    __m512i round_step;
+};
+
+// AVX-512 (BW): 32 pixels a round from one window of 32, which the lanes pick from by a word
+// permute across the whole vector. Rounds whose window would pass `highest` load it masked
 // (pixels_up_to), so that no load reaches past the row.
 struct WordPermutePicks {
+    using Lanes = WidePixelLanes;
+    using Positions = WideLanePositions;
+
     explicit WordPermutePicks(std::int32_t) {}
 
     bool fits(std::int64_t position, std::int64_t highest) const {
-        return (position >> 10) + pixel_lanes - 1 <= highest;
+        return (position >> 10) + Lanes::count - 1 <= highest;
     }
 
-    [[gnu::target("avx2,avx512bw,avx512vl")]] __m256i pixels(const std::uint16_t* source_row,
+    [[gnu::target("avx2,avx512bw,avx512vl")]] __m512i pixels(const std::uint16_t* source_row,
                                                              std::int64_t position,
-                                                             const LanePositions& positions) const {
-        return pick(positions, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                   source_row + (position >> 10))));
+                                                             const Positions& positions) const {
+        return pick(positions, _mm512_loadu_si512(source_row + (position >> 10)));
     }
 
-    [[gnu::target("avx2,avx512bw,avx512vl")]] __m256i pixels_up_to(const std::uint16_t* source_row,
+    [[gnu::target("avx2,avx512bw,avx512vl")]] __m512i pixels_up_to(const std::uint16_t* source_row,
                                                                    std::int64_t position,
-                                                                   const LanePositions& positions,
+                                                                   const Positions& positions,
                                                                    std::int64_t highest) const {
         const std::int64_t first = position >> 10;
-        const auto loaded = static_cast<unsigned>(std::min<std::int64_t>(highest - first + 1, 16));
-        return pick(positions,
-                    _mm256_maskz_loadu_epi16(static_cast<__mmask16>(0xFFFFu >> (16 - loaded)),
-                                             source_row + first));
+        const auto loaded = std::min<std::int64_t>(highest - first + 1, Lanes::count);
+        return pick(positions, _mm512_maskz_loadu_epi16(
+                                   static_cast<__mmask32>((std::uint64_t{1} << loaded) - 1),
+                                   source_row + first));
     }
 
-    // Each lane's source pixel counted from the round's first one: 0 to 15, and the permute
-    // reads only those four bits.
-    [[gnu::target("avx2,avx512bw,avx512vl")]] static __m256i pick(const LanePositions& positions,
-                                                                  __m256i window) {
-        const __m256i indices = _mm256_srli_epi16(positions.lanes, 10);
-        const __m256i picks =
-            _mm256_sub_epi16(indices, _mm256_broadcastw_epi16(_mm256_castsi256_si128(indices)));
-        return _mm256_permutexvar_epi16(picks, window);
+    // Each lane's source pixel counted from the round's first one: 0 to 31, and the permute
+    // reads only those five bits.
+    [[gnu::target("avx2,avx512bw,avx512vl")]] static __m512i pick(const Positions& positions,
+                                                                  __m512i window) {
+        const __m512i indices = _mm512_srli_epi16(positions.lanes, 10);
+        const __m512i picks =
+            _mm512_sub_epi16(indices, _mm512_broadcastw_epi16(_mm512_castsi512_si128(indices)));
+        return _mm512_permutexvar_epi16(picks, window);
     }
 };
 
-// One round of sixteen pixels whose window the caller has checked.
+// One round whose window the caller has checked.
 template <class Picks, class Op>
 [[gnu::always_inline, gnu::target("avx2")]] inline void
 stepped_round(const Op& rule, const Picks& picks, std::uint16_t* __restrict destination,
               const std::uint16_t* __restrict source_row, std::int64_t position,
-              const LanePositions& positions) {
-    const PixelLanes source = {
-        reinterpret_cast<PixelLanes::Vector>(picks.pixels(source_row, position, positions))};
-    store_lanes(destination, rule.combine(load_lanes(destination), source));
+              const typename Picks::Positions& positions) {
+    using Lanes = typename Picks::Lanes;
+    const Lanes source = {
+        reinterpret_cast<typename Lanes::Vector>(picks.pixels(source_row, position, positions))};
+    store_lanes(destination, rule.combine(load_lanes<Lanes>(destination), source));
 }
 
-// Rows that do not overlap, at a step of 0 to 1024 from a position of 0 or more, sixteen pixels a
-// round, two rounds a turn. Windows reach no further than `highest`, the last source pixel the
-// row reads; the pixels from the first round whose windows would pass it on are left to the
-// caller. Returns the pixels done.
+// Rows that do not overlap, at a step of 0 to 1024 from a position of 0 or more, a vector of
+// pixels a round, two rounds a turn. Windows reach no further than `highest`, the last source
+// pixel the row reads; the pixels from the first round whose windows would pass it on are left to
+// the caller. Returns the pixels done.
 template <class Picks, class Op>
 [[gnu::always_inline, gnu::target("avx2")]] inline std::ptrdiff_t
 stepped_rounds(const Op& op, std::uint16_t* __restrict destination,
                const std::uint16_t* __restrict source_row, std::int64_t position, std::int32_t step,
                std::ptrdiff_t count, std::int64_t highest) {
+    constexpr int lanes = Picks::Lanes::count;
     // A copy of the rule's state that no store to the row can reach, so it stays in registers.
     const Op rule = op;
     const Picks picks(step);
-    LanePositions positions(position, step);
-    const std::int64_t round = std::int64_t{step} * pixel_lanes;
+    typename Picks::Positions positions(position, step);
+    const std::int64_t round = std::int64_t{step} * lanes;
     std::ptrdiff_t i = 0;
     // Windows only move on along the row, so the second round fitting means the first does.
-    for (; i + 2 * pixel_lanes <= count && picks.fits(position + round, highest);
-         i += 2 * pixel_lanes) {
-        LanePositions second = positions;
+    for (; i + 2 * lanes <= count && picks.fits(position + round, highest); i += 2 * lanes) {
+        typename Picks::Positions second = positions;
         second.advance();
         stepped_round(rule, picks, destination + i, source_row, position, positions);
-        stepped_round(rule, picks, destination + i + pixel_lanes, source_row, position + round,
-                      second);
+        stepped_round(rule, picks, destination + i + lanes, source_row, position + round, second);
         positions = second;
         positions.advance();
         position += 2 * round;
     }
-    if (i + pixel_lanes <= count && picks.fits(position, highest)) {
+    if (i + lanes <= count && picks.fits(position, highest)) {
         stepped_round(rule, picks, destination + i, source_row, position, positions);
-        i += pixel_lanes;
+        i += lanes;
     }
     return i;
 }
@@ -175,23 +204,24 @@ template <class Op>
 stepped_lanes_avx512(const Op& op, std::uint16_t* __restrict destination,
                      const std::uint16_t* __restrict source_row, std::int64_t position,
                      std::int32_t step, std::ptrdiff_t count, std::int64_t highest) {
+    constexpr int lanes = WidePixelLanes::count;
     std::ptrdiff_t done = stepped_rounds<WordPermutePicks>(op, destination, source_row, position,
                                                            step, count, highest);
     const WordPermutePicks picks(step);
     std::int64_t start = position + std::int64_t{step} * done;
-    LanePositions positions(start, step);
+    WideLanePositions positions(start, step);
     while (done < count) {
-        const std::ptrdiff_t left = std::min<std::ptrdiff_t>(count - done, pixel_lanes);
-        const auto lanes = static_cast<__mmask16>(0xFFFFu >> (pixel_lanes - left));
+        const std::ptrdiff_t left = std::min<std::ptrdiff_t>(count - done, lanes);
+        const auto kept = static_cast<__mmask32>((std::uint64_t{1} << left) - 1);
         std::uint16_t* rest = destination + done;
-        const PixelLanes source = {reinterpret_cast<PixelLanes::Vector>(
+        const WidePixelLanes source = {reinterpret_cast<PixelVector512>(
             picks.pixels_up_to(source_row, start, positions, highest))};
-        const PixelLanes under = {
-            reinterpret_cast<PixelLanes::Vector>(_mm256_maskz_loadu_epi16(lanes, rest))};
-        _mm256_mask_storeu_epi16(rest, lanes,
-                                 reinterpret_cast<__m256i>(op.combine(under, source).lanes));
+        const WidePixelLanes under = {
+            reinterpret_cast<PixelVector512>(_mm512_maskz_loadu_epi16(kept, rest))};
+        _mm512_mask_storeu_epi16(rest, kept,
+                                 reinterpret_cast<__m512i>(op.combine(under, source).lanes));
         done += left;
-        start += std::int64_t{step} * pixel_lanes;
+        start += std::int64_t{step} * lanes;
         positions.advance();
     }
     return count;
