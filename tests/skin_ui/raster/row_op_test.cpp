@@ -280,6 +280,62 @@ TEST_P(RowOpRules, SteppedRowsAtEveryStepPhaseAndLength) {
     }
 }
 
+// The straight loop's vector forms, each this processor can run tried by itself (the row
+// operations take only the widest), at every destination alignment within a vector of 32 pixels
+// and lengths through a head, two rounds of two vectors, one more and a tail.
+template <class Op>
+void check_straight_forms(const Op& op, const Rule& rule) {
+    using Form = void (*)(const Op&, Pixel*, const Pixel*, std::ptrdiff_t);
+    struct Case {
+        const char* name;
+        bool runs;
+        Form form;
+    };
+    const Case forms[] = {
+        {"baseline", true, &row_loops::combine_vectors_baseline<Op>},
+#if HAS_X86_VECTOR_FORMS
+        {"AVX2", row_loops::processor_has_avx2(), &row_loops::combine_vectors_avx2<Op>},
+        {"AVX-512", row_loops::processor_has_avx512_words(),
+         &row_loops::combine_vectors_avx512<Op>},
+#endif
+    };
+    std::vector<Pixel> source(200);
+    std::vector<Pixel> start(200);
+    std::uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return static_cast<Pixel>(seed >> 12);
+    };
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = i % 7 == 0 ? 0xF81F : next();
+        start[i] = next();
+    }
+    for (const Case& form : forms) {
+        if (!form.runs) {
+            continue;
+        }
+        SCOPED_TRACE(form.name);
+        for (int offset = 0; offset < 32; ++offset) {
+            for (int length = 0; length <= 160; ++length) {
+                std::vector<Pixel> row = start;
+                std::vector<Pixel> expected = start;
+                for (int i = 0; i < length; ++i) {
+                    expected[offset + i] = rule(start[offset + i], source[3 + i]);
+                }
+                form.form(op, row.data() + offset, source.data() + 3, length);
+                ASSERT_EQ(row, expected) << "offset " << offset << ", length " << length;
+            }
+        }
+    }
+}
+
+TEST(StraightLanes, EveryVectorFormThisProcessorRunsAppliesTheRule) {
+    check_straight_forms(KeyRowOp(), key_rule);
+    check_straight_forms(AddThreeQuartersRowOp(), add_three_quarters_rule);
+    check_straight_forms(BlendRule<BlendRowOp::add_flags>(), blend_rule(0x1C0));
+    check_straight_forms(MarkChangedRowOp(), mark_changed_rule);
+}
+
 #if HAS_X86_VECTOR_FORMS
 // The processor runs one vector form of the stepped loop; each one it can run is tried here by
 // itself. What a form does must match the rule, and it must leave the pixels it does not do.
