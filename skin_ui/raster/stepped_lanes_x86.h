@@ -197,29 +197,47 @@ stepped_lanes_avx2(const Op& op, std::uint16_t* __restrict destination,
                                            highest);
 }
 
-// With AVX-512 the rounds left take windows loaded up to `highest`, and the last one's loads and
-// stores are masked to the pixels it has: the whole row is done.
+// The first `count` pixels (1 to 32) of a round, their window loaded up to `highest` and their
+// loads and stores masked to them.
+template <class Op>
+[[gnu::always_inline, gnu::target("avx2,avx512bw,avx512vl")]] inline void
+stepped_masked_round(const Op& rule, std::uint16_t* __restrict destination,
+                     const std::uint16_t* __restrict source_row, std::int64_t position,
+                     const WideLanePositions& positions, std::ptrdiff_t count,
+                     std::int64_t highest) {
+    const auto kept = static_cast<__mmask32>((std::uint64_t{1} << count) - 1);
+    const WidePixelLanes source = {reinterpret_cast<PixelVector512>(
+        WordPermutePicks(0).pixels_up_to(source_row, position, positions, highest))};
+    const WidePixelLanes under = {
+        reinterpret_cast<PixelVector512>(_mm512_maskz_loadu_epi16(kept, destination))};
+    _mm512_mask_storeu_epi16(destination, kept,
+                             reinterpret_cast<__m512i>(rule.combine(under, source).lanes));
+}
+
+// With AVX-512 the pixels before the destination's first aligned vector take one masked round,
+// so that no store straddles two cache lines; the rounds left after the whole ones take windows
+// loaded up to `highest`, the last one masked to the pixels it has: the whole row is done.
 template <class Op>
 [[gnu::target("avx2,avx512bw,avx512vl")]] std::ptrdiff_t
 stepped_lanes_avx512(const Op& op, std::uint16_t* __restrict destination,
                      const std::uint16_t* __restrict source_row, std::int64_t position,
                      std::int32_t step, std::ptrdiff_t count, std::int64_t highest) {
     constexpr int lanes = WidePixelLanes::count;
-    std::ptrdiff_t done = stepped_rounds<WordPermutePicks>(op, destination, source_row, position,
-                                                           step, count, highest);
-    const WordPermutePicks picks(step);
+    const Op rule = op;
+    std::ptrdiff_t done =
+        std::min<std::ptrdiff_t>(pixels_to_lane_alignment<WidePixelLanes>(destination), count);
+    if (done > 0) {
+        stepped_masked_round(rule, destination, source_row, position,
+                             WideLanePositions(position, step), done, highest);
+    }
+    done += stepped_rounds<WordPermutePicks>(rule, destination + done, source_row,
+                                             position + std::int64_t{step} * done, step,
+                                             count - done, highest);
     std::int64_t start = position + std::int64_t{step} * done;
     WideLanePositions positions(start, step);
     while (done < count) {
         const std::ptrdiff_t left = std::min<std::ptrdiff_t>(count - done, lanes);
-        const auto kept = static_cast<__mmask32>((std::uint64_t{1} << left) - 1);
-        std::uint16_t* rest = destination + done;
-        const WidePixelLanes source = {reinterpret_cast<PixelVector512>(
-            picks.pixels_up_to(source_row, start, positions, highest))};
-        const WidePixelLanes under = {
-            reinterpret_cast<PixelVector512>(_mm512_maskz_loadu_epi16(kept, rest))};
-        _mm512_mask_storeu_epi16(rest, kept,
-                                 reinterpret_cast<__m512i>(op.combine(under, source).lanes));
+        stepped_masked_round(rule, destination + done, source_row, start, positions, left, highest);
         done += left;
         start += std::int64_t{step} * lanes;
         positions.advance();

@@ -369,16 +369,23 @@ TEST(SteppedLanes, EveryVectorFormThisProcessorRunsPicksTheRightPixels) {
                     const std::int64_t position = 60 * 1024 + phase;
                     const auto last = (position + std::int64_t{step} * (length - 1)) >> 10;
                     const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
-                    std::vector<Pixel> row(length, 0x5A5A);
-                    const std::ptrdiff_t done =
-                        form.form(op, row.data(), source.data(), position, step, length, last);
-                    rounds_done += done > 0;
-                    for (int i = 0; i < length; ++i) {
-                        const Pixel expected =
-                            i < done ? add_half_rule(0x5A5A, source[(position + i * step) >> 10])
-                                     : Pixel{0x5A5A};
-                        ASSERT_EQ(row[i], expected) << "step " << step << ", phase " << phase
-                                                    << ", length " << length << ", pixel " << i;
+                    // Destinations at several alignments within a vector of 32 pixels; the
+                    // pixels around the row must stay as they are.
+                    for (const int offset : {0, 1, 8, 17, 31}) {
+                        std::vector<Pixel> row(length + 64, 0x5A5A);
+                        const std::ptrdiff_t done = form.form(
+                            op, row.data() + offset, source.data(), position, step, length, last);
+                        rounds_done += done > 0;
+                        for (int i = 0; i < length + 64; ++i) {
+                            const int k = i - offset;
+                            const Pixel expected =
+                                k >= 0 && k < done
+                                    ? add_half_rule(0x5A5A, source[(position + k * step) >> 10])
+                                    : Pixel{0x5A5A};
+                            ASSERT_EQ(row[i], expected)
+                                << "step " << step << ", phase " << phase << ", length " << length
+                                << ", offset " << offset << ", pixel " << k;
+                        }
                     }
                 }
             }
