@@ -33,7 +33,7 @@ private:
 template <std::int32_t Adds>
 struct BlendRule {
     template <class Pixels>
-    Pixels combine(Pixels destination, Pixels source) const {
+    [[gnu::always_inline]] Pixels combine(Pixels destination, Pixels source) const {
         Pixels sum = source;
         if constexpr ((Adds & BlendRowOp::add_whole) != 0) {
             sum = Pixels(sum + destination);

@@ -38,36 +38,38 @@ using LaneMask = BasicLaneMask<PixelVector256>;
 constexpr int pixel_lanes = PixelLanes::count;
 
 template <class V>
-BasicPixelLanes<V> operator+(BasicPixelLanes<V> a, BasicPixelLanes<V> b) {
+[[gnu::always_inline]] inline BasicPixelLanes<V> operator+(BasicPixelLanes<V> a,
+                                                           BasicPixelLanes<V> b) {
     return {a.lanes + b.lanes};
 }
 template <class V>
-BasicPixelLanes<V> operator&(BasicPixelLanes<V> a, std::uint16_t b) {
+[[gnu::always_inline]] inline BasicPixelLanes<V> operator&(BasicPixelLanes<V> a, std::uint16_t b) {
     return {a.lanes & b};
 }
 template <class V>
-BasicPixelLanes<V> operator|(BasicPixelLanes<V> a, std::uint16_t b) {
+[[gnu::always_inline]] inline BasicPixelLanes<V> operator|(BasicPixelLanes<V> a, std::uint16_t b) {
     return {a.lanes | b};
 }
 template <class V>
-BasicLaneMask<V> operator==(BasicPixelLanes<V> a, BasicPixelLanes<V> b) {
+[[gnu::always_inline]] inline BasicLaneMask<V> operator==(BasicPixelLanes<V> a,
+                                                          BasicPixelLanes<V> b) {
     return {a.lanes == b.lanes};
 }
 template <class V>
-BasicLaneMask<V> operator==(BasicPixelLanes<V> a, std::uint16_t b) {
+[[gnu::always_inline]] inline BasicLaneMask<V> operator==(BasicPixelLanes<V> a, std::uint16_t b) {
     return {a.lanes == b};
 }
 template <class V>
-BasicLaneMask<V> operator!=(BasicPixelLanes<V> a, std::uint16_t b) {
+[[gnu::always_inline]] inline BasicLaneMask<V> operator!=(BasicPixelLanes<V> a, std::uint16_t b) {
     return {a.lanes != b};
 }
 
 template <class V>
-BasicPixelLanes<V> half_rgb565(BasicPixelLanes<V> p) {
+[[gnu::always_inline]] inline BasicPixelLanes<V> half_rgb565(BasicPixelLanes<V> p) {
     return {(p.lanes >> 1) & 0x7BEF};
 }
 template <class V>
-BasicPixelLanes<V> quarter_rgb565(BasicPixelLanes<V> p) {
+[[gnu::always_inline]] inline BasicPixelLanes<V> quarter_rgb565(BasicPixelLanes<V> p) {
     return {(p.lanes >> 2) & 0x39E7};
 }
 
@@ -76,14 +78,14 @@ inline std::uint16_t choose(bool when, std::uint16_t chosen, std::uint16_t other
     return when ? chosen : otherwise;
 }
 template <class V>
-BasicPixelLanes<V> choose(BasicLaneMask<V> when, BasicPixelLanes<V> chosen,
-                          BasicPixelLanes<V> otherwise) {
+[[gnu::always_inline]] inline BasicPixelLanes<V>
+choose(BasicLaneMask<V> when, BasicPixelLanes<V> chosen, BasicPixelLanes<V> otherwise) {
     return {when.lanes ? chosen.lanes : otherwise.lanes};
 }
 
 // The pixel value in one pixel or in every lane.
 template <class Pixels>
-Pixels every_pixel(std::uint16_t value) {
+[[gnu::always_inline]] inline Pixels every_pixel(std::uint16_t value) {
     if constexpr (std::is_same_v<Pixels, std::uint16_t>) {
         return value;
     } else {
@@ -109,7 +111,7 @@ using UnalignedPixelVector512 [[gnu::vector_size(64), gnu::aligned(2), gnu::may_
 // The unaligned vector type is named directly in each: an attribute of an alias does not survive
 // being passed through a template.
 template <class Lanes = PixelLanes>
-Lanes load_lanes(const std::uint16_t* pixels) {
+[[gnu::always_inline]] inline Lanes load_lanes(const std::uint16_t* pixels) {
     if constexpr (sizeof(Lanes) == 64) {
         return {*reinterpret_cast<const UnalignedPixelVector512*>(pixels)};
     } else {
@@ -118,7 +120,7 @@ Lanes load_lanes(const std::uint16_t* pixels) {
 }
 
 template <class Lanes>
-void store_lanes(std::uint16_t* pixels, Lanes lanes) {
+[[gnu::always_inline]] inline void store_lanes(std::uint16_t* pixels, Lanes lanes) {
     if constexpr (sizeof(Lanes) == 64) {
         *reinterpret_cast<UnalignedPixelVector512*>(pixels) = lanes.lanes;
     } else {

@@ -1,8 +1,11 @@
 // The four row loops of a row operation, written once for every combine rule: an operation
 // derives from RuleRowOp<itself> and provides
-//     template <class Pixels> Pixels combine(Pixels destination, Pixels source) const;
-// for one pixel (std::uint16_t) and for a vector of them (PixelLanes), written once with the
-// helpers of skin_ui/raster/pixel_lanes.h.
+//     template <class Pixels> [[gnu::always_inline]] Pixels combine(Pixels, Pixels) const;
+// for one pixel (std::uint16_t) and for a vector of them (PixelLanes, WidePixelLanes), written
+// once with the helpers of skin_ui/raster/pixel_lanes.h. The rule, like those helpers, is always
+// inlined: the vector loops are compiled for the processor's vector units alone, and a call out
+// of one would pass vectors by another target's conventions (builds that inline less, such as
+// the sanitizers', break otherwise).
 // The loops are compiled (and the rule inlined into them) in the operation's own source file,
 // which includes skin_ui/raster/rule_row_op_loops.h and instantiates RuleRowOp for its type.
 //
