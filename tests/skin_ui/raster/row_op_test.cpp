@@ -178,6 +178,27 @@ TEST_P(RowOpRules, EveryLoopAppliesTheRuleToEverySourcePixel) {
     }
 }
 
+// A source row with the key colour every seventh pixel and a destination row of mixed pixels,
+// some equal to the source pixel beside them, for the short-row tests.
+struct ShortRows {
+    std::vector<Pixel> source;
+    std::vector<Pixel> start;
+};
+
+ShortRows short_rows() {
+    ShortRows rows{std::vector<Pixel>(200), std::vector<Pixel>(200)};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return static_cast<Pixel>(seed >> 12);
+    };
+    for (std::size_t i = 0; i < rows.source.size(); ++i) {
+        rows.source[i] = i % 7 == 0 ? 0xF81F : next();
+        rows.start[i] = i % 11 == 0 ? rows.source[i] : next();
+    }
+    return rows;
+}
+
 // Short rows at every offset of destination and source, so that the vector loops' heads, tails
 // and unaligned starts are all taken (32 destination offsets: every pixel alignment within a
 // vector of 64 bytes; lengths up to a head, two rounds of two vectors, one more and a tail), with
@@ -185,17 +206,7 @@ TEST_P(RowOpRules, EveryLoopAppliesTheRuleToEverySourcePixel) {
 TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
     const OpCase& op_case = GetParam();
     const std::unique_ptr<RowOp> op = op_case.make();
-    std::vector<Pixel> source(200);
-    std::vector<Pixel> start(200);
-    std::uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245 + 12345;
-        return static_cast<Pixel>(seed >> 12);
-    };
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        source[i] = i % 7 == 0 ? 0xF81F : next();
-        start[i] = i % 11 == 0 ? source[i] : next();
-    }
+    const auto [source, start] = short_rows();
     for (int destination_offset = 0; destination_offset < 32; ++destination_offset) {
         for (int source_offset = 0; source_offset < 4; ++source_offset) {
             for (int length = 1; length <= 160; ++length) {
@@ -299,17 +310,7 @@ void check_straight_forms(const Op& op, const Rule& rule) {
          &row_loops::combine_vectors_avx512<Op>},
 #endif
     };
-    std::vector<Pixel> source(200);
-    std::vector<Pixel> start(200);
-    std::uint32_t seed = 777;
-    auto next = [&seed] {
-        seed = seed * 1103515245 + 12345;
-        return static_cast<Pixel>(seed >> 12);
-    };
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        source[i] = i % 7 == 0 ? 0xF81F : next();
-        start[i] = next();
-    }
+    const auto [source, start] = short_rows();
     for (const Case& form : forms) {
         if (!form.runs) {
             continue;
