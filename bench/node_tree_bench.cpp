@@ -2,8 +2,8 @@
 // node marked (its sizes stale and its pixels due), in the same run. A frame is what the form
 // stack does: lay the root out, and paint it when it is marked. Ratio = the marked frame's time /
 // the unchanged frame's; the unchanged frame must cost at most a tenth.
+#include "fill_node.h"
 #include "interleaved_runs.h"
-#include "ratio_reporter.h"
 #include "ratio_reporter.h"
 #include "skin_ui/node/node.h"
 #include "skin_ui/raster/render_surface.h"
@@ -20,19 +20,6 @@ namespace {
 
 constexpr int width = 480;
 constexpr int height = 640;
-
-// A leaf that fills its rectangle, as a colour node does.
-class FillNode final : public Node {
-public:
-    explicit FillNode(std::uint16_t colour)
-        : colour_(colour) {}
-    void draw(const SurfaceView& target, Point offset) override {
-        target.fill(offset, size(), SolidFillOp(colour_));
-    }
-
-private:
-    std::uint16_t colour_;
-};
 
 // 1 root, 9 bands of 10 rows of 10 leaves: 1,000 nodes laid out as a grid.
 struct Tree {

@@ -4,6 +4,7 @@
 #include "ce/display/headless_backend.h"
 #include "ce/display/screenshot.h"
 #include "ce/display/sdl_backend.h"
+#include "ce/display/window_frame.h"
 #include "ce/locale/utf8.h"
 
 #include <array>
@@ -76,8 +77,13 @@ std::unique_ptr<Display> Display::Create(HWND window, DisplayConfig& config) {
     if (config.swap_effect == 0) {
         config.swap_effect = 1;
     }
-    return std::make_unique<Display>(Key{}, std::move(backend), std::move(back),
-                                     FrameFile::create());
+    auto display =
+        std::make_unique<Display>(Key{}, std::move(backend), std::move(back), FrameFile::create());
+    if (window != nullptr) {
+        display->window_ = window;
+        attach_window_display(window, display->backend_.get());
+    }
+    return display;
 }
 
 bool Display::begin_frame() {
@@ -102,6 +108,10 @@ bool Display::present(std::uint32_t) {
 }
 
 void Display::destroy() {
+    if (window_ != nullptr) {
+        detach_window_display(window_);
+        window_ = nullptr;
+    }
     in_frame_ = false;
     backend_.reset();
     frame_file_.reset();

@@ -50,6 +50,7 @@ private:
     std::unique_ptr<DisplayBackend> backend_;
     std::unique_ptr<MemorySurface> back_;
     std::unique_ptr<FrameFile> frame_file_;
+    HWND window_ = nullptr; // whose frames drawn through GDI go to this display meanwhile
     bool in_frame_ = false;
 };
 

@@ -25,6 +25,7 @@ struct Presenter {
     int width = 0;
     int height = 0;
     std::unique_ptr<DisplayBackend> backend;
+    DisplayBackend* display = nullptr; // the window's direct display, not owned
 };
 
 class WindowPresenters {
@@ -39,8 +40,10 @@ public:
             return !is_local_window(reinterpret_cast<HWND>(item.first));
         });
         auto& presenter = presenters_[reinterpret_cast<std::uintptr_t>(window)];
-        if (!presenter.backend || presenter.width != frame.width() ||
-            presenter.height != frame.height()) {
+        if (presenter.display) {
+            presenter.backend.reset();
+        } else if (!presenter.backend || presenter.width != frame.width() ||
+                   presenter.height != frame.height()) {
             presenter.backend.reset();
             presenter.backend = open_display_backend(frame.width(), frame.height(), window);
             presenter.width = frame.width();
@@ -53,12 +56,25 @@ public:
             frame_file_ = FrameFile::create();
         }
         const FrameView view(frame);
-        const bool shown = presenter.backend && presenter.backend->present(view);
+        DisplayBackend* backend = presenter.display ? presenter.display : presenter.backend.get();
+        const bool shown = backend && backend->present(view);
         if (frame_file_) {
             frame_file_->publish(view);
         }
         save_screenshot(view);
         return shown;
+    }
+
+    void attach(HWND window, DisplayBackend* display) {
+        std::lock_guard lock(mutex_);
+        auto& presenter = presenters_[reinterpret_cast<std::uintptr_t>(window)];
+        presenter.backend.reset();
+        presenter.display = display;
+    }
+
+    void detach(HWND window) {
+        std::lock_guard lock(mutex_);
+        presenters_.erase(reinterpret_cast<std::uintptr_t>(window));
     }
 
 private:
@@ -76,6 +92,14 @@ WindowPresenters& window_presenters() {
 
 bool present_window_frame(HWND window, const Bitmap& frame) {
     return window_presenters().present(window, frame);
+}
+
+void attach_window_display(HWND window, DisplayBackend* backend) {
+    window_presenters().attach(window, backend);
+}
+
+void detach_window_display(HWND window) {
+    window_presenters().detach(window);
 }
 
 } // namespace ce

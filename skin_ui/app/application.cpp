@@ -10,8 +10,20 @@
 #include "platform/log.h"
 #include "platform/wide_text.h"
 #include "skin_ui/app/game_base.h"
-#include "skin_ui/app/stack_form.h"
+#include "skin_ui/motion/transition.h"
+#include "skin_ui/node/element.h"
 #include "skin_ui/node/node_registry.h"
+#include "skin_ui/nodes/button_node.h"
+#include "skin_ui/nodes/clip_node.h"
+#include "skin_ui/nodes/color_fill_node.h"
+#include "skin_ui/nodes/htable_node.h"
+#include "skin_ui/nodes/image_node.h"
+#include "skin_ui/nodes/multi_node.h"
+#include "skin_ui/nodes/progress_node.h"
+#include "skin_ui/nodes/rich_text.h"
+#include "skin_ui/nodes/text_node.h"
+#include "skin_ui/nodes/vlist_node.h"
+#include "skin_ui/nodes/vtable_node.h"
 #include "skin_ui/raster/copy_row_op.h"
 #include "skin_ui/raster/dim_op.h"
 #include "skin_ui/raster/raster.h"
@@ -59,33 +71,42 @@ void dim_view(const SurfaceView& view, std::int32_t level) {
 
 } // namespace
 
-Application::Application(const std::u16string& name)
-    : name_(name) {
+Application::InstanceSlot::InstanceSlot(Application* application) {
     if (the_application) {
         fatal_error(u"Singleton::Singleton()", u"Singleton is already instantiated");
     }
-    the_application = this;
-    game_ = std::make_unique<GameBase>(name_);
-    // The built-in node types; the others join this list as they are built.
-    register_node_type(u"node", &make_node<Node>);
-    default_font_ = make_font(FontDescription(u"Tahoma", 10, 1));
-    frame_history_.clear();
-    repaint_ = true;
-    previous_frame_needed_painting_ = true;
+    the_application = application;
+}
+
+Application::InstanceSlot::~InstanceSlot() {
+    the_application = nullptr;
+}
+
+// The members are declared in the order of construction, so that they go in the order of
+// teardown: history, font, window, transition, back surface, stack, node types, instance.
+Application::Application(const std::u16string& name)
+    : instance_slot_(this)
+    , node_type_(u"node", &make_node<Node>)
+    , text_type_(u"text", &make_node<TextNode>)
+    , color_type_(u"color", &make_node<ColorFillNode>)
+    , image_type_(u"image", &make_node<ImageNode>)
+    , htable_type_(u"htable", &make_node<HTableNode>)
+    , vtable_type_(u"vtable", &make_node<VTableNode>)
+    , button_type_(u"button", &make_node<ButtonNode>)
+    , vlist_type_(u"vlist", &make_node<VListNode>)
+    , multinode_type_(u"multinode", &make_node<MultiNode>)
+    , progress_type_(u"progress", &make_node<ProgressNode>)
+    , clip_type_(u"clip", &make_node<ClipNode>)
+    , richtext_type_(u"richtext", &make_node<RichText>)
+    , name_(name)
+    , game_(std::make_unique<GameBase>(name_))
+    , default_font_(make_font(FontDescription(u"Tahoma", 10, 1))) {
     get_log() << u"Application::Application() this="
               << widened(std::to_string(reinterpret_cast<std::uintptr_t>(this))) << u"\n";
 }
 
 Application::~Application() {
     get_log() << u"Application::~Application()\n";
-    unregister_node_type(u"node");
-    frame_history_.clear();
-    default_font_ = FontRef();
-    game_.reset();
-    back_surface_.recreate({0, 0});
-    forms_.clear();
-    forms_.shrink_to_fit();
-    the_application = nullptr;
 }
 
 Application* Application::instance() {
@@ -100,18 +121,45 @@ void Application::quit() {
     PostQuitMessage(0);
 }
 
-void Application::push_form(StackForm* form, bool popup, bool /*animate*/) {
+void Application::push_form(Element* form, bool popup, bool animate) {
     repaint_ = true;
-    if (!forms_.empty()) {
-        const FormEntry& top = forms_.back();
-        if (popup && !top.popup) {
-            // The picture the popup is shown over.
-            const ScreenInfo client = client_rect();
-            back_surface_.recreate({client.client_width, client.client_height});
-            top.form->paint(back_surface_, {0, 0});
-        } else if (!popup && top.popup) {
-            back_surface_.recreate({0, 0});
+    fit_to_client(*form);
+    if (forms_.empty()) {
+        form->set_visible(true);
+    } else if (popup) {
+        transition_.reset();
+        Element& top = *forms_.back().form;
+        if (!forms_.back().popup) {
+            capture_form(top);
+        }
+        top.set_visible(false);
+        form->set_visible_animated(true);
+    } else {
+        transition_.reset();
+        const bool animated = animate && form->visibility_animation() != nullptr;
+        if (animated) {
+            transition_ = form->visibility_animation()->clone();
+        }
+        Element& top = *forms_.back().form;
+        if (forms_.back().popup) {
+            if (animated) {
+                dim_view(back_surface_, fade_level_);
+                top.paint(back_surface_, {0, 0});
+            } else {
+                back_surface_.recreate({0, 0});
+            }
+            top.set_visible(false);
+            form->set_visible(true);
             fade_level_ = full_brightness;
+        } else {
+            if (animated) {
+                capture_form(top);
+            }
+            top.set_visible(false);
+            form->set_visible(true);
+        }
+        if (animated) {
+            start_transition_from_copy(*form);
         }
     }
     forms_.push_back({form, popup});
@@ -120,7 +168,14 @@ void Application::push_form(StackForm* form, bool popup, bool /*animate*/) {
     }
 }
 
-bool Application::remove_form(StackForm* form, bool /*animate*/) {
+void Application::start_transition_from_copy(Element& form) {
+    // The back surface stays: a popup below may still need its picture.
+    RenderSurface from(back_surface_.surface_size());
+    back_surface_.blit_to(from, {0, 0}, CopyRowOp());
+    transition_->start(&from, 1, &form.render_cache());
+}
+
+bool Application::remove_form(Element* form, bool animate) {
     const auto found = std::find_if(forms_.begin(), forms_.end(),
                                     [&](const FormEntry& entry) { return entry.form == form; });
     if (found == forms_.end()) {
@@ -131,6 +186,7 @@ bool Application::remove_form(StackForm* form, bool /*animate*/) {
         listener_->on_form_removed(form);
     }
     if (found + 1 != forms_.end()) {
+        form->set_visible(false);
         forms_.erase(found);
         return true;
     }
@@ -139,10 +195,86 @@ bool Application::remove_form(StackForm* form, bool /*animate*/) {
     if (forms_.empty()) {
         return true;
     }
-    if (was_popup && !forms_.back().popup) {
-        back_surface_.recreate({0, 0});
+    transition_.reset();
+    Element& top = *forms_.back().form;
+    const bool top_is_popup = forms_.back().popup;
+    if (was_popup) {
+        form->set_visible(false);
+        if (top_is_popup) {
+            top.set_visible_animated(true);
+        } else {
+            back_surface_.recreate({0, 0});
+            top.set_visible(true);
+        }
+    } else {
+        const bool animated = animate && form->visibility_animation() != nullptr;
+        if (animated) {
+            transition_ = form->visibility_animation()->clone();
+        }
+        if (top_is_popup) {
+            // The popup comes back over the form the stack keeps hidden below it.
+            capture_base_form();
+            top.set_visible_animated(true);
+        } else {
+            top.set_visible(true);
+            if (animated) {
+                capture_form(top);
+            }
+        }
+        if (animated) {
+            if (top_is_popup) {
+                // The transition ends on the frame that follows it: the popup over the dimmed
+                // picture. The back surface keeps the plain picture for the popup's frames.
+                RenderSurface shown(back_surface_.surface_size());
+                back_surface_.blit_to(shown, {0, 0}, CopyRowOp());
+                dim_view(shown, fade_level_);
+                top.paint(shown, {0, 0});
+                transition_->start(&shown, -1, &form->render_cache());
+            } else {
+                transition_->start(&back_surface_, -1, &form->render_cache());
+            }
+        }
+        form->set_visible(false);
     }
+    fit_to_client(*forms_.back().form);
     return true;
+}
+
+void Application::fit_to_client(Node& node) {
+    const ScreenInfo client = client_rect();
+    node.set_horizontal(0, client.client_width);
+    node.set_vertical(0, client.client_height);
+}
+
+void Application::capture_form(Element& form) {
+    const ScreenInfo client = client_rect();
+    back_surface_.recreate({client.client_width, client.client_height});
+    fit_to_client(form);
+    form.paint(back_surface_, {0, 0});
+}
+
+void Application::capture_base_form() {
+    const int base = find_base_form();
+    if (base < 0) {
+        back_surface_.recreate({0, 0});
+        return;
+    }
+    Element& form = *forms_[static_cast<std::size_t>(base)].form;
+    const ScreenInfo client = client_rect();
+    back_surface_.recreate({client.client_width, client.client_height});
+    fit_to_client(form);
+    fill_background(back_surface_);
+    // Drawn directly: paint would skip the form for the hidden flag the stack gave it.
+    form.draw(back_surface_, {0, 0});
+}
+
+int Application::find_base_form() const {
+    for (std::size_t i = forms_.size(); i > 0; --i) {
+        if (!forms_[i - 1].popup) {
+            return static_cast<int>(i - 1);
+        }
+    }
+    return -1;
 }
 
 void Application::on_pointer_move(const PointerEvent& event) {
@@ -160,18 +292,36 @@ bool Application::on_key(const KeyEvent& event) {
 }
 
 bool Application::on_char(const std::u16string& text) {
-    return forms_.empty() ? true : forms_.back().form->char_input(text);
+    if (forms_.empty() || text.empty()) {
+        return true;
+    }
+    return forms_.back().form->char_input(text.front());
 }
 
 void Application::tick(double dt) {
+    if (transition_) {
+        transition_->step(dt);
+        if (transition_->direction() == 0) {
+            transition_.reset();
+        }
+        repaint_ = true;
+        if (transition_) {
+            return;
+        }
+    }
     if (!forms_.empty()) {
-        forms_.back().form->tick(dt);
+        Element& top = *forms_.back().form;
+        fit_to_client(top);
+        top.tick(dt);
     }
 }
 
 bool Application::needs_repaint(bool also_previous) const {
-    if (!forms_.empty() && forms_.back().form->needs_redraw()) {
-        return true;
+    if (!forms_.empty()) {
+        const Element& top = *forms_.back().form;
+        if (top.redraw_dirty() || top.layout_dirty()) {
+            return true;
+        }
     }
     if (repaint_) {
         return true;
@@ -179,23 +329,30 @@ bool Application::needs_repaint(bool also_previous) const {
     return also_previous && previous_frame_needed_painting_;
 }
 
+void Application::fill_background(const SurfaceView& view) const {
+    fill_rgba(view, view.top_left(), {view.right() - view.left(), view.bottom() - view.top()},
+              background_[0], background_[1], background_[2], background_[3]);
+}
+
 void Application::paint(const SurfaceView& view) {
     previous_frame_needed_painting_ = needs_repaint(false);
     repaint_ = false;
-    const Point size{view.right() - view.left(), view.bottom() - view.top()};
-    const bool popup_on_top = !forms_.empty() && forms_.back().popup;
-    if (forms_.empty()) {
-        fill_rgba(view, view.top_left(), size, background_[0], background_[1], background_[2],
-                  background_[3]);
+    const bool popup_on_top = !transition_ && !forms_.empty() && forms_.back().popup;
+    if (transition_) {
+        fill_background(view);
+        transition_->draw(view, {0, 0});
+    } else if (forms_.empty()) {
+        fill_background(view);
     } else {
+        Element& top = *forms_.back().form;
+        fit_to_client(top);
         if (popup_on_top) {
             // The form below, dimmed toward half brightness.
             if (back_surface_.surface() && back_surface_.right() > 0 &&
                 back_surface_.bottom() > 0) {
                 back_surface_.blit_to(view, {0, 0}, CopyRowOp());
             } else {
-                fill_rgba(view, view.top_left(), size, background_[0], background_[1],
-                          background_[2], background_[3]);
+                fill_background(view);
             }
             dim_view(view, fade_level_);
             if (fade_level_ != popup_brightness) {
@@ -203,7 +360,7 @@ void Application::paint(const SurfaceView& view) {
             }
             fade_level_ = std::max(fade_level_ - fade_step, popup_brightness);
         }
-        forms_.back().form->paint(view, {0, 0});
+        top.paint(view, {0, 0});
     }
     if (!popup_on_top) {
         dim_view(view, fade_level_);

@@ -1,6 +1,11 @@
 // The application singleton of the skin UI framework: it owns the window and its loop
-// (GameBase), keeps the stack of forms the user sees, routes input to the form on top, advances
-// and composes each frame, and reports to the program through one ApplicationListener.
+// (GameBase), registers the built-in node types, keeps the stack of forms the user sees, routes
+// input to the form on top, advances the running page transition and the top form once per frame,
+// and composes each frame (a transition, or the top form, or a popup over a dimmed picture of the
+// form below), with a fade that dims and undims the whole frame in steps. It reports to the
+// program through one ApplicationListener.
+//
+// A form is the root Element of a form object; the stack does not own its forms.
 //
 // Application derives from SingleInstance, so the handshake is reached as
 // Application::show_running_instance_open_bracket and friends, also by the daemon, which needs
@@ -9,11 +14,13 @@
 
 #include "skin_ui/app/application_listener.h"
 #include "skin_ui/app/input_events.h"
+#include "skin_ui/app/node_type_registration.h"
 #include "skin_ui/app/screen_info.h"
 #include "skin_ui/app/single_instance.h"
 #include "skin_ui/raster/render_surface.h"
 #include "skin_ui/text/font_ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -21,9 +28,11 @@
 #include <vector>
 
 class EditNode;
+class Element;
 class GameBase;
-class StackForm;
+class Node;
 class SurfaceView;
+class Transition;
 
 class Application : public SingleInstance {
 public:
@@ -48,9 +57,17 @@ public:
     GameBase& game() const { return *game_; }
 
     // Form stack. The stack does not own its forms.
-    void push_form(StackForm* form, bool popup, bool animate);
-    // False when the form is not on the stack.
-    bool remove_form(StackForm* form, bool animate);
+    // Puts the form on top. A popup is shown over a dimmed picture of the form below; an ordinary
+    // form comes in through a clone of its visibility animation when animate is set.
+    void push_form(Element* form, bool popup, bool animate);
+    // Removes the form from anywhere in the stack; false, changing nothing, when it is not on it.
+    bool remove_form(Element* form, bool animate);
+    // Places the node at (0, 0) with the size of the client area.
+    void fit_to_client(Node& node);
+    // Draws the form, fitted to the client area, into the back surface.
+    void capture_form(Element& form);
+    // The index of the topmost entry that is not a popup; -1 when there is none.
+    int find_base_form() const;
 
     // Input for the form on top; with an empty stack nothing is delivered and the answer is true.
     void on_pointer_move(const PointerEvent& event);
@@ -58,7 +75,8 @@ public:
     bool on_key(const KeyEvent& event);
     bool on_char(const std::u16string& text);
 
-    // Advances the top form by dt seconds (already clamped by the loop).
+    // Advances the running transition, or else the top form, by dt seconds (already clamped by
+    // the loop): forms are not ticked while a transition runs.
     void tick(double dt);
     // Whether the next frame must be painted: the top form is dirty, or the repaint flag is set,
     // or (with also_previous) the last painted frame needed painting.
@@ -83,16 +101,56 @@ public:
     EditNode* focused_edit() const;
 
     const RenderSurface& back_surface() const { return back_surface_; }
+    // Brightness of the frame in 1/256: 256 is full, 128 half.
+    std::int32_t fade_level() const { return fade_level_; }
+    // The page transition in progress, or null.
+    const Transition* transition() const { return transition_.get(); }
+    std::size_t form_count() const { return forms_.size(); }
+    // The form at index (0 is the bottom) and whether it was pushed as a popup.
+    Element* form(std::size_t index) const { return forms_[index].form; }
+    bool is_popup(std::size_t index) const { return forms_[index].popup; }
 
 private:
     friend class GameBase;
 
     struct FormEntry {
-        StackForm* form;
+        Element* form;
         bool popup;
     };
 
+    // Registers the instance pointer; a second Application ends the process.
+    class InstanceSlot {
+    public:
+        explicit InstanceSlot(Application* application);
+        ~InstanceSlot();
+        InstanceSlot(const InstanceSlot&) = delete;
+        InstanceSlot& operator=(const InstanceSlot&) = delete;
+    };
+
+    // The back surface holds what the base form really shows, drawn whatever its visibility (the
+    // stack hides it under a popup), or is freed when the stack has no base form.
+    void capture_base_form();
+    // Starts the running transition from a copy of the back surface to the form's picture.
+    void start_transition_from_copy(Element& form);
+    void fill_background(const SurfaceView& view) const;
     void draw_frame_overlay(const SurfaceView& view);
+
+    InstanceSlot instance_slot_;
+    // The built-in node types, in their order.
+    NodeTypeRegistration node_type_;
+    NodeTypeRegistration text_type_;
+    NodeTypeRegistration color_type_;
+    NodeTypeRegistration image_type_;
+    // "edit" (edit node) goes here.
+    NodeTypeRegistration htable_type_;
+    NodeTypeRegistration vtable_type_;
+    NodeTypeRegistration button_type_;
+    NodeTypeRegistration vlist_type_;
+    NodeTypeRegistration multinode_type_;
+    NodeTypeRegistration progress_type_;
+    // "label_edit" (label edit node) goes here.
+    NodeTypeRegistration clip_type_;
+    NodeTypeRegistration richtext_type_;
 
     std::uint8_t background_[4] = {0, 0, 0, 255}; // red, green, blue, alpha
     ApplicationListener* listener_ = nullptr;
@@ -100,6 +158,7 @@ private:
     std::vector<FormEntry> forms_;
     RenderSurface back_surface_;
     std::int32_t fade_level_ = 256; // in 1/256
+    std::unique_ptr<Transition> transition_;
     std::unique_ptr<GameBase> game_;
     FontRef default_font_;
     std::deque<std::uint32_t> frame_history_;

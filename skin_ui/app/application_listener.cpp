@@ -12,9 +12,9 @@ bool ApplicationListener::on_close() {
     return true;
 }
 
-void ApplicationListener::on_form_pushed(StackForm* /*form*/) {}
+void ApplicationListener::on_form_pushed(Element* /*form*/) {}
 
-void ApplicationListener::on_form_removed(StackForm* /*form*/) {}
+void ApplicationListener::on_form_removed(Element* /*form*/) {}
 
 void ApplicationListener::on_resolution_changed() {}
 

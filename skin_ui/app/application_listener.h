@@ -7,7 +7,7 @@
 
 #include <string>
 
-class StackForm;
+class Element;
 
 class ApplicationListener {
 public:
@@ -17,9 +17,9 @@ public:
     // The window is asked to close; true lets it close. Default: true.
     virtual bool on_close();
     // A form was put on the stack.
-    virtual void on_form_pushed(StackForm* form);
+    virtual void on_form_pushed(Element* form);
     // A form on the stack is about to be removed.
-    virtual void on_form_removed(StackForm* form);
+    virtual void on_form_removed(Element* form);
     // The screen's size, orientation or pixel density changed.
     virtual void on_resolution_changed();
     // The window received WM_HELP.

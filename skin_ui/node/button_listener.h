@@ -4,11 +4,13 @@
 
 #include "skin_ui/node/node_listener.h"
 
-// The pressed state changed; cancelled when the press ended without a click.
+// The pressed state changed; cancelled when the press ended without a click. A multinode tells
+// its state changes with this record too, x and y 0, by_user set when the user's hand stepped it.
 struct ButtonPress {
     int x = 0;
     int y = 0;
     bool cancelled = false;
+    bool by_user = false;
 };
 
 // A release that counts as a click.

@@ -258,6 +258,16 @@ void RuleRowOp<Op>::copy_row_wrapped(std::uint16_t* destination, const std::uint
                                      std::int32_t wrap_start, std::int32_t wrap_end, int) const {
     static_cast<const Op&>(*this).with_rule([&](const auto& rule) {
         std::int32_t p = position;
+        if (shift == 0 && wrap_start <= p && p < wrap_end) {
+            // Unscaled: whole runs up to each wrap, as plain rows.
+            for (int i = 0; i < count;) {
+                const int run = static_cast<int>(std::min<std::int64_t>(count - i, wrap_end - p));
+                row_loops::combine_row(rule, destination + i, source_row + p, run);
+                i += run;
+                p = wrap_start;
+            }
+            return;
+        }
         for (int i = 0; i < count; ++i) {
             destination[i] = rule.combine(destination[i], source_row[p >> shift]);
             p = p + 1 == wrap_end ? wrap_start : p + 1;

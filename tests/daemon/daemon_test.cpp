@@ -147,6 +147,20 @@ protected:
         return true;
     }
 
+    // Waits until the daemon's gesture hook serves the journal: it is set after the daemon holds
+    // the lock queue, and pen input before it reaches no hook.
+    bool wait_for_hook() const {
+        const auto runtime = ce::runtime_dir();
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!runtime || !fs::exists(*runtime / "journal")) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
     // Starts the daemon and waits until it holds the lock queue.
     void start_daemon() {
         daemon = std::make_unique<test::SpawnedProcess>(lullwatch(), std::vector<std::string>{});
@@ -365,6 +379,7 @@ TEST_F(DaemonTest, ALockCodeFromAnotherUsersProcessIsNotTaken) {
 
 TEST_F(DaemonTest, StrokesOnTheScreenBringTheShellUpOrCloseTheTaskInFront) {
     start_daemon();
+    ASSERT_TRUE(wait_for_hook());
     // No window in front: the strokes go straight to the daemon's hook.
     ASSERT_EQ(run_tool({"stroke", "50", "300", "400", "300"}), 0);
     ASSERT_TRUE(wait_for_log("WM_LBUTTONUP 400 300\n"));

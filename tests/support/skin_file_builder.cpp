@@ -256,4 +256,38 @@ void SkinFileBuilder::write(const std::filesystem::path& path) const {
     write_bytes(path, build());
 }
 
+void write_bmp(const std::filesystem::path& path, int width, int height, std::uint16_t value) {
+    const int row_length = ((16 * width + 31) / 32) * 4;
+    std::vector<unsigned char> bytes(54 + static_cast<std::size_t>(row_length) * height, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put_u32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+    put_u32(bytes, 10, 54);
+    put_u32(bytes, 14, 40);
+    put_u32(bytes, 18, static_cast<std::uint32_t>(width));
+    put_u32(bytes, 22, static_cast<std::uint32_t>(-height));
+    put_u16(bytes, 26, 1);
+    put_u16(bytes, 28, 16);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            put_u16(bytes, 54 + static_cast<std::size_t>(y) * row_length + 2 * x, value);
+        }
+    }
+    write_bytes(path, bytes);
+}
+
+std::uint16_t StringPool::operator()(const std::u16string& text) {
+    const auto [it, added] = indexes_.emplace(text, static_cast<std::uint16_t>(order_.size()));
+    if (added) {
+        order_.push_back(text);
+    }
+    return it->second;
+}
+
+void StringPool::add_to(SkinFileBuilder& builder) const {
+    for (const std::u16string& text : order_) {
+        builder.string(text);
+    }
+}
+
 } // namespace test

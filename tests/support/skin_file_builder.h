@@ -79,9 +79,22 @@ private:
     std::vector<std::u16string> strings_;
 };
 
+// Strings of the skin's pool by their text; the pool is written in the order of first use.
+class StringPool {
+public:
+    std::uint16_t operator()(const std::u16string& text);
+    void add_to(SkinFileBuilder& builder) const;
+
+private:
+    std::map<std::u16string, std::uint16_t> indexes_;
+    std::vector<std::u16string> order_;
+};
+
 // Little-endian stores into a built file.
 void put_u16(std::vector<unsigned char>& bytes, std::size_t offset, std::uint16_t value);
 void put_u32(std::vector<unsigned char>& bytes, std::size_t offset, std::uint32_t value);
 void write_bytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+// A 16-bit BMP for a skin's pictures, rows stored top-down, every pixel `value`.
+void write_bmp(const std::filesystem::path& path, int width, int height, std::uint16_t value);
 
 } // namespace test

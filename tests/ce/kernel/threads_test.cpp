@@ -21,8 +21,10 @@ DWORD run_job(LPVOID parameter) {
     auto& job = *static_cast<Job*>(parameter);
     job.ran_on = GetCurrentThreadId();
     WaitForSingleObject(job.go, INFINITE);
+    // Once it has woken the job may be gone (its test does not wait for a closed thread).
+    const DWORD result = job.result;
     job.woke = true;
-    return job.result;
+    return result;
 }
 
 TEST(ThreadHandles, SignalWhenTheRoutineEndsAndKeepItsResult) {

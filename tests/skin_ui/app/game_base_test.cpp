@@ -14,7 +14,7 @@
 #include "platform/registry.h"
 #include "skin_ui/app/application.h"
 #include "skin_ui/app/smartphone.h"
-#include "skin_ui/app/stack_form.h"
+#include "skin_ui/node/element.h"
 #include "skin_ui/node/node_registry.h"
 #include "skin_ui/node/skin_tree_errors.h"
 #include "skin_ui/raster/rgb565.h"
@@ -37,7 +37,7 @@
 namespace {
 
 // A form that records what reaches it and paints itself in one colour.
-class RecordingForm : public StackForm {
+class RecordingForm : public Element {
 public:
     void pointer_move(const PointerEvent& event) override { moves.push_back(event); }
     bool pointer_button(const PointerEvent& event) override {
@@ -48,8 +48,8 @@ public:
         keys.push_back(event);
         return true;
     }
-    bool char_input(const std::u16string& text) override {
-        chars.push_back(text);
+    bool char_input(char16_t character) override {
+        chars.push_back(std::u16string(1, character));
         return true;
     }
     void tick(double dt) override {
@@ -58,12 +58,10 @@ public:
             on_tick(ticks.size());
         }
     }
-    void paint(const SurfaceView& target, Point offset) override {
+    void draw(const SurfaceView& target, Point offset) override {
         ++paints;
         target.fill(offset, {target.right(), target.bottom()}, SolidFillOp(colour));
-        dirty = false;
     }
-    bool needs_redraw() const override { return dirty; }
 
     std::vector<PointerEvent> moves;
     std::vector<PointerEvent> buttons;
@@ -72,7 +70,6 @@ public:
     std::vector<double> ticks;
     std::function<void(std::size_t)> on_tick;
     int paints = 0;
-    bool dirty = true;
     std::uint16_t colour = rgb565(0, 128, 255);
 };
 

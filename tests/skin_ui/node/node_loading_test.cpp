@@ -9,11 +9,11 @@
 #include "tests/skin_ui/node/probe_nodes.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
+#include "tests/support/skin_file_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <string>
 
 namespace {
@@ -22,27 +22,7 @@ using test::ProbeButton;
 using test::ProbeNode;
 using test::SkinElementSource;
 using test::SkinFileBuilder;
-
-// Strings of the skin's pool by their text; the pool is written in the order of first use.
-class StringPool {
-public:
-    std::uint16_t operator()(const std::u16string& text) {
-        const auto [it, added] = indexes_.emplace(text, static_cast<std::uint16_t>(order_.size()));
-        if (added) {
-            order_.push_back(text);
-        }
-        return it->second;
-    }
-    void add_to(SkinFileBuilder& builder) const {
-        for (const std::u16string& text : order_) {
-            builder.string(text);
-        }
-    }
-
-private:
-    std::map<std::u16string, std::uint16_t> indexes_;
-    std::vector<std::u16string> order_;
-};
+using test::StringPool;
 
 class NodeLoading : public testing::Test {
 protected:

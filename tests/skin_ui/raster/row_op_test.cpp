@@ -428,6 +428,10 @@ TEST_P(RowOpRules, LoopsReadTheSourcePixelsTheirPositionsName) {
     check({3, 4, 4, 2, 2, 3, 3, 4, 4, 2}, [&](Pixel* row, int count) {
         op->copy_row_wrapped(row, source.data(), 7, count, 1, 4, 10, 0);
     });
+    // Position 7, unscaled, wrapping from 9 back to 4 more than once: p = 7, 8, 9, 4, 5, ...
+    check({7, 8, 9, 4, 5, 6, 7, 8, 9, 4, 5, 6, 7}, [&](Pixel* row, int count) {
+        op->copy_row_wrapped(row, source.data(), 7, count, 0, 4, 10, 0);
+    });
     // A count of 0 writes nothing.
     check({}, [&](Pixel* row, int) {
         op->copy_row_shifted(row, source.data(), 0, 0, 0, 0);

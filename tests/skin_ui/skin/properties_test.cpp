@@ -26,6 +26,7 @@ using test::SkinElementSource;
 using test::SkinFileBuilder;
 using test::SkinFileLayout;
 using test::SkinPictureEntry;
+using test::write_bmp;
 
 constexpr const char* skin_folder = "Program Files/Hearthpane/skins/bin/";
 
@@ -40,27 +41,6 @@ ScreenInfo screen_of(int dpi) {
     screen.height = 640;
     screen.dpi = dpi;
     return screen;
-}
-
-// A 16-bit BMP, rows stored top-down, every pixel `value`.
-void write_bmp(const std::filesystem::path& path, int width, int height, std::uint16_t value) {
-    const int row_length = ((16 * width + 31) / 32) * 4;
-    std::vector<unsigned char> bytes(54 + static_cast<std::size_t>(row_length) * height, 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    test::put_u32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-    test::put_u32(bytes, 10, 54);
-    test::put_u32(bytes, 14, 40);
-    test::put_u32(bytes, 18, static_cast<std::uint32_t>(width));
-    test::put_u32(bytes, 22, static_cast<std::uint32_t>(-height));
-    test::put_u16(bytes, 26, 1);
-    test::put_u16(bytes, 28, 16);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            test::put_u16(bytes, 54 + static_cast<std::size_t>(y) * row_length + 2 * x, value);
-        }
-    }
-    test::write_bytes(path, bytes);
 }
 
 void log_on() {
