@@ -64,6 +64,13 @@ void AlphaRowOp::copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
     });
 }
 
+void AlphaRowOp::copy_row_planned(std::uint16_t* first, const std::uint16_t* source_row,
+                                  SteppedRowPlan& plan, int source_row_index) const {
+    with_shared(index_, *shared_, [&](const auto& op) {
+        op.copy_row_planned(first, source_row, plan, source_row_index);
+    });
+}
+
 void AlphaRowOp::copy_row_shifted(std::uint16_t* destination, const std::uint16_t* source_row,
                                   std::int32_t position, int count, int shift,
                                   int source_row_index) const {

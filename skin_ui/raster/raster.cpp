@@ -3,6 +3,7 @@
 #include "ce/display/surface.h"
 #include "skin_ui/raster/row_op.h"
 #include "skin_ui/raster/span_op.h"
+#include "skin_ui/raster/stepped_row_plan.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -137,11 +138,19 @@ void stretch_blit(ce::Surface* destination, int x, int y, int width, int height,
     height = static_cast<int>(down.length);
     const auto position_x = static_cast<std::int32_t>(start_x);
     auto position_y = static_cast<std::int32_t>(start_y);
-    for (int row = y; row < y + height; ++row) {
+    if (height == 1) {
         const int source_row = position_y >> 10;
-        std::uint16_t* first = destination->row(row) + x;
+        std::uint16_t* first = destination->row(y) + x;
         op.copy_row_stepped(first, first + width, source->row(source_row), position_x, step_x,
                             source_row);
+        return;
+    }
+    // Every row steps through the same source columns: what the loops can work out once for
+    // them, they do.
+    SteppedRowPlan plan(position_x, step_x, width);
+    for (int row = y; row < y + height; ++row) {
+        const int source_row = position_y >> 10;
+        op.copy_row_planned(destination->row(row) + x, source->row(source_row), plan, source_row);
         position_y += step_y;
     }
 }

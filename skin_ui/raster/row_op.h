@@ -7,6 +7,8 @@
 // others ignore them.
 #pragma once
 
+#include "skin_ui/raster/stepped_row_plan.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +26,14 @@ public:
     virtual void copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
                                   const std::uint16_t* source_row, std::int32_t position,
                                   std::int32_t step, int source_row_index) const = 0;
+
+    // As copy_row_stepped(first, first + plan.count(), source_row, plan.position(), plan.step(),
+    // source_row_index), for the rows of a stretch, which all share the plan.
+    virtual void copy_row_planned(std::uint16_t* first, const std::uint16_t* source_row,
+                                  SteppedRowPlan& plan, int source_row_index) const {
+        copy_row_stepped(first, first + plan.count(), source_row, plan.position(), plan.step(),
+                         source_row_index);
+    }
 
     // destination[i] from source_row[(position + i) >> shift] for i in [0, count).
     virtual void copy_row_shifted(std::uint16_t* destination, const std::uint16_t* source_row,

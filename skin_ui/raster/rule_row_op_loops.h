@@ -207,6 +207,29 @@ void stepped_blocks(const Op& op, std::uint16_t* __restrict destination,
     stepped_forward(op, destination + i, source_row, position, step, count - i);
 }
 
+#if HAS_X86_VECTOR_FORMS
+// A row of a plan's stretch with AVX2, on rows that do not overlap the source and a plan that has
+// rounds: the whole rounds from the destination's first aligned vector on, then the rounds over
+// the row's first and last sixteen pixels for the pixels before and after them. Those two come
+// last, so that each reads the whole rounds' pixels after they were written.
+template <class Op>
+[[gnu::target("avx2")]] void planned_row_avx2(const Op& op, std::uint16_t* __restrict destination,
+                                              const std::uint16_t* __restrict source_row,
+                                              SteppedRowPlan& plan) {
+    const SteppedRowPlan::Rounds& rounds = plan.rounds_for(pixels_to_lane_alignment(destination));
+    planned_lanes_avx2(op, destination + rounds.head, source_row, rounds.rounds.data(),
+                       static_cast<std::ptrdiff_t>(rounds.rounds.size()));
+    if (rounds.head > 0) {
+        planned_part_avx2(op, destination, source_row, rounds.first, 0,
+                          static_cast<int>(rounds.head));
+    }
+    if (rounds.tail > 0) {
+        planned_part_avx2(op, destination + plan.count() - pixel_lanes, source_row, rounds.last,
+                          pixel_lanes - static_cast<int>(rounds.tail), pixel_lanes);
+    }
+}
+#endif
+
 } // namespace row_loops
 
 template <class Op>
@@ -234,6 +257,24 @@ void RuleRowOp<Op>::copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
             row_loops::stepped_blocks(rule, first, source_row, position, step, count, highest);
         }
     });
+}
+
+template <class Op>
+void RuleRowOp<Op>::copy_row_planned(std::uint16_t* first, const std::uint16_t* source_row,
+                                     SteppedRowPlan& plan, int source_row_index) const {
+#if HAS_X86_VECTOR_FORMS
+    // With AVX-512 the stepped loop's own vector form does the row.
+    if (plan.has_rounds() && row_loops::processor_has_avx2() &&
+        !row_loops::processor_has_avx512_words() &&
+        !row_loops::overlaps(first, plan.count(), source_row + plan.lowest(),
+                             plan.highest() - plan.lowest() + 1)) {
+        static_cast<const Op&>(*this).with_rule(
+            [&](const auto& rule) { row_loops::planned_row_avx2(rule, first, source_row, plan); });
+        return;
+    }
+#endif
+    copy_row_stepped(first, first + plan.count(), source_row, plan.position(), plan.step(),
+                     source_row_index);
 }
 
 template <class Op>

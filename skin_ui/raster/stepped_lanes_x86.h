@@ -12,12 +12,14 @@
 #if HAS_X86_VECTOR_FORMS
 
 #include "skin_ui/raster/pixel_lanes.h"
+#include "skin_ui/raster/stepped_row_plan.h"
 
 #include <immintrin.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace row_loops {
 
@@ -195,6 +197,53 @@ stepped_lanes_avx2(const Op& op, std::uint16_t* __restrict destination,
                    std::int32_t step, std::ptrdiff_t count, std::int64_t highest) {
     return stepped_rounds<HalfWindowPicks>(op, destination, source_row, position, step, count,
                                            highest);
+}
+
+// The pixels of one round of a plan (skin_ui/raster/stepped_row_plan.h): its two windows of eight
+// side by side, and one byte shuffle picking each lane's pixel out of its half's window. The
+// rounds are bound by their loads, so both windows' places come in one.
+[[gnu::always_inline, gnu::target("avx2")]] inline PixelLanes
+planned_pixels(const std::uint16_t* source_row, const SteppedRowPlan::Round& round) {
+    std::uint64_t windows;
+    std::memcpy(&windows, round.windows, sizeof windows);
+    const auto* low = source_row + static_cast<std::int32_t>(windows);
+    const auto* high = source_row + static_cast<std::int32_t>(windows >> 32);
+    const __m256i both = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+    const __m256i picks = _mm256_load_si256(reinterpret_cast<const __m256i*>(round.picks));
+    return {reinterpret_cast<PixelVector256>(_mm256_shuffle_epi8(both, picks))};
+}
+
+// AVX2 over `count` whole rounds of a plan, sixteen pixels each.
+template <class Op>
+[[gnu::target("avx2")]] void planned_lanes_avx2(const Op& op, std::uint16_t* __restrict destination,
+                                                const std::uint16_t* __restrict source_row,
+                                                const SteppedRowPlan::Round* rounds,
+                                                std::ptrdiff_t count) {
+    // A copy of the rule's state that no store to the row can reach, so it stays in registers.
+    const Op rule = op;
+    for (std::ptrdiff_t r = 0; r < count; ++r) {
+        std::uint16_t* to = destination + r * pixel_lanes;
+        store_lanes(
+            to, rule.combine(load_lanes<PixelLanes>(to), planned_pixels(source_row, rounds[r])));
+    }
+}
+
+// One round of a plan over destination[0 .. 16) of which only lanes `from` to `to` (exclusive)
+// take the rule's result: the others are stored as they were loaded.
+template <class Op>
+[[gnu::target("avx2")]] void
+planned_part_avx2(const Op& rule, std::uint16_t* __restrict destination,
+                  const std::uint16_t* __restrict source_row, const SteppedRowPlan::Round& round,
+                  int from, int to) {
+    const __m256i lane = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i kept =
+        _mm256_and_si256(_mm256_cmpgt_epi16(lane, _mm256_set1_epi16(static_cast<short>(from - 1))),
+                         _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(to)), lane));
+    const PixelLanes under = load_lanes<PixelLanes>(destination);
+    store_lanes(destination, choose(LaneMask{reinterpret_cast<LaneMask::Vector>(kept)},
+                                    rule.combine(under, planned_pixels(source_row, round)), under));
 }
 
 // The first `count` pixels (1 to 32) of a round, their window loaded up to `highest` and their

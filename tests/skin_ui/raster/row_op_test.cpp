@@ -5,6 +5,7 @@
 #include "skin_ui/raster/key_row_op.h"
 #include "skin_ui/raster/mark_changed_row_op.h"
 #include "skin_ui/raster/rule_row_op_loops.h"
+#include "skin_ui/raster/stepped_row_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -274,16 +275,23 @@ TEST_P(RowOpRules, SteppedRowsAtEveryStepPhaseAndLength) {
                 const std::int32_t position = 3 * 1024 + phase;
                 const int last = (position + step * (length - 1)) >> 10;
                 const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
-                for (const int offset : {0, 1, 7, 8, 15}) {
-                    std::vector<Pixel> row = start;
+                // One plan for all the rows of this position, step and length, whatever their
+                // alignment, as a stretch uses it.
+                SteppedRowPlan plan(position, step, length);
+                for (const int offset : {0, 1, 7, 8, 15, 16, 23}) {
                     std::vector<Pixel> expected = start;
                     for (int i = 0; i < length; ++i) {
                         expected[offset + i] =
                             op_case.rule(start[offset + i], source[(position + i * step) >> 10]);
                     }
+                    std::vector<Pixel> row = start;
                     Pixel* first = row.data() + offset;
                     op->copy_row_stepped(first, first + length, source.data(), position, step, 0);
                     ASSERT_EQ(row, expected) << "step " << step << ", phase " << phase
+                                             << ", length " << length << ", offset " << offset;
+                    row = start;
+                    op->copy_row_planned(first, source.data(), plan, 0);
+                    ASSERT_EQ(row, expected) << "planned: step " << step << ", phase " << phase
                                              << ", length " << length << ", offset " << offset;
                 }
             }
@@ -395,6 +403,52 @@ TEST(SteppedLanes, EveryVectorFormThisProcessorRunsPicksTheRightPixels) {
     if (rounds_done == 0) {
         GTEST_SKIP() << "this processor runs no vector form of the stepped loop";
     }
+}
+
+// The AVX2 form of a plan's rows, tried by itself (with AVX-512 the row operations take the
+// stepped loop's own form): whole rows at every destination alignment within a vector of 32
+// pixels, each plan serving all of them and every row twice, as the rows of a stretch share it.
+// Only the row's pixels may change, and the source row ends at the last pixel a row reads.
+TEST(PlannedLanes, TheAVX2FormOfAPlansRowsAppliesTheRule) {
+    if (!row_loops::processor_has_avx2()) {
+        GTEST_SKIP() << "this processor has no AVX2";
+    }
+    std::vector<Pixel> pool(600);
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        pool[i] = static_cast<Pixel>(i % 5 == 0 ? 0xF81F : 0x0841 * i + (i % 3 == 0 ? 0x20 : 0));
+    }
+    const std::vector<Pixel> start = short_rows().start;
+    auto check = [&](const auto& op, const Rule& rule) {
+        for (const int step : {0, 1, 300, 512, 747, 1000, 1023, 1024}) {
+            for (const int phase : {0, 1, 700, 1023}) {
+                for (int length = 32; length <= 160; length += 3) {
+                    const std::int64_t position = 60 * 1024 + phase;
+                    const auto last = (position + std::int64_t{step} * (length - 1)) >> 10;
+                    const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
+                    SteppedRowPlan plan(static_cast<std::int32_t>(position), step, length);
+                    ASSERT_TRUE(plan.has_rounds());
+                    for (int offset = 0; offset < 32; ++offset) {
+                        std::vector<Pixel> expected = start;
+                        for (int i = 0; i < length; ++i) {
+                            expected[offset + i] =
+                                rule(start[offset + i], source[(position + i * step) >> 10]);
+                        }
+                        for (int again = 0; again < 2; ++again) {
+                            std::vector<Pixel> row = start;
+                            row_loops::planned_row_avx2(op, row.data() + offset, source.data(),
+                                                        plan);
+                            ASSERT_EQ(row, expected)
+                                << "step " << step << ", phase " << phase << ", length " << length
+                                << ", offset " << offset << ", row " << again;
+                        }
+                    }
+                }
+            }
+        }
+    };
+    check(CopyRowOp(), copy_rule);
+    check(AddHalfRowOp(), add_half_rule);
+    check(MarkChangedRowOp(), mark_changed_rule);
 }
 #endif
 
@@ -527,8 +581,13 @@ TEST(RowOpOverlap, OverlappingRowsCombinePixelByPixelFromTheStart) {
         for (int i = 0; i < 40; ++i) {
             expected[8 + i] = op_case.rule(expected[8 + i], expected[4 + i / 2]);
         }
+        const std::vector<Pixel> before = row;
         op->copy_row_stepped(row.data() + 8, row.data() + 48, row.data(), 4 * 1024, 512, 0);
         EXPECT_EQ(row, expected) << "stepped";
+        row = before;
+        SteppedRowPlan plan(4 * 1024, 512, 40);
+        op->copy_row_planned(row.data() + 8, row.data(), plan, 0);
+        EXPECT_EQ(row, expected) << "planned";
     }
 }
 
