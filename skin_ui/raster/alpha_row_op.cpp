@@ -64,10 +64,11 @@ void AlphaRowOp::copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
     });
 }
 
-void AlphaRowOp::copy_row_planned(std::uint16_t* first, const std::uint16_t* source_row,
-                                  SteppedRowPlan& plan, int source_row_index) const {
+void AlphaRowOp::copy_rows_planned(std::uint16_t* const* firsts, int rows,
+                                   const std::uint16_t* source_row, SteppedRowPlan& plan,
+                                   int source_row_index) const {
     with_shared(index_, *shared_, [&](const auto& op) {
-        op.copy_row_planned(first, source_row, plan, source_row_index);
+        op.copy_rows_planned(firsts, rows, source_row, plan, source_row_index);
     });
 }
 

@@ -146,11 +146,24 @@ void stretch_blit(ce::Surface* destination, int x, int y, int width, int height,
         return;
     }
     // Every row steps through the same source columns: what the loops can work out once for
-    // them, they do.
+    // them, they do. Rows that repeat a source row go together, a few at a time.
     SteppedRowPlan plan(position_x, step_x, width);
+    constexpr int held_rows = 8;
+    std::uint16_t* held[held_rows];
+    int held_count = 0;
+    int held_source_row = 0;
+    const auto draw_held = [&] {
+        op.copy_rows_planned(held, held_count, source->row(held_source_row), plan, held_source_row);
+        held_count = 0;
+    };
     for (int row = y; row < y + height; ++row) {
         const int source_row = position_y >> 10;
-        op.copy_row_planned(destination->row(row) + x, source->row(source_row), plan, source_row);
+        if (held_count == held_rows || (held_count > 0 && source_row != held_source_row)) {
+            draw_held();
+        }
+        held[held_count++] = destination->row(row) + x;
+        held_source_row = source_row;
         position_y += step_y;
     }
+    draw_held();
 }

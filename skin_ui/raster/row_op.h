@@ -28,11 +28,15 @@ public:
                                   std::int32_t step, int source_row_index) const = 0;
 
     // As copy_row_stepped(first, first + plan.count(), source_row, plan.position(), plan.step(),
-    // source_row_index), for the rows of a stretch, which all share the plan.
-    virtual void copy_row_planned(std::uint16_t* first, const std::uint16_t* source_row,
-                                  SteppedRowPlan& plan, int source_row_index) const {
-        copy_row_stepped(first, first + plan.count(), source_row, plan.position(), plan.step(),
-                         source_row_index);
+    // source_row_index) for each first of firsts[0 .. rows), in that order: the rows of a stretch,
+    // which all share the plan, and which repeat a source row where it stretches up. rows > 0.
+    virtual void copy_rows_planned(std::uint16_t* const* firsts, int rows,
+                                   const std::uint16_t* source_row, SteppedRowPlan& plan,
+                                   int source_row_index) const {
+        for (int k = 0; k < rows; ++k) {
+            copy_row_stepped(firsts[k], firsts[k] + plan.count(), source_row, plan.position(),
+                             plan.step(), source_row_index);
+        }
     }
 
     // destination[i] from source_row[(position + i) >> shift] for i in [0, count).

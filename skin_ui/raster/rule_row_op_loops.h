@@ -208,24 +208,47 @@ void stepped_blocks(const Op& op, std::uint16_t* __restrict destination,
 }
 
 #if HAS_X86_VECTOR_FORMS
-// A row of a plan's stretch with AVX2, on rows that do not overlap the source and a plan that has
-// rounds: the whole rounds from the destination's first aligned vector on, then the rounds over
-// the row's first and last sixteen pixels for the pixels before and after them. Those two come
-// last, so that each reads the whole rounds' pixels after they were written.
-template <class Op>
-[[gnu::target("avx2")]] void planned_row_avx2(const Op& op, std::uint16_t* __restrict destination,
-                                              const std::uint16_t* __restrict source_row,
-                                              SteppedRowPlan& plan) {
-    const SteppedRowPlan::Rounds& rounds = plan.rounds_for(pixels_to_lane_alignment(destination));
-    planned_lanes_avx2(op, destination + rounds.head, source_row, rounds.rounds.data(),
-                       static_cast<std::ptrdiff_t>(rounds.rounds.size()));
-    if (rounds.head > 0) {
-        planned_part_avx2(op, destination, source_row, rounds.first, 0,
-                          static_cast<int>(rounds.head));
+// `Rows` rows (1 or 2) of a plan's stretch from the same source row with AVX2, on rows that do not
+// overlap the source, all at one alignment, and a plan that has rounds: the whole rounds from the
+// rows' first aligned vector on, then in each row the rounds over its first and last sixteen
+// pixels for the pixels before and after them. Those two come last, so that each reads the whole
+// rounds' pixels after they were written.
+template <int Rows, class Op>
+[[gnu::target("avx2")]] void planned_rows_avx2(const Op& op, std::uint16_t* const* destinations,
+                                               const std::uint16_t* __restrict source_row,
+                                               SteppedRowPlan& plan) {
+    const SteppedRowPlan::Rounds& rounds =
+        plan.rounds_for(pixels_to_lane_alignment(destinations[0]));
+    planned_lanes_avx2<Rows>(op, destinations, rounds.head, source_row, rounds.rounds.data(),
+                             static_cast<std::ptrdiff_t>(rounds.rounds.size()));
+    for (int k = 0; k < Rows; ++k) {
+        if (rounds.head > 0) {
+            planned_part_avx2(op, destinations[k], source_row, rounds.first, 0,
+                              static_cast<int>(rounds.head));
+        }
+        if (rounds.tail > 0) {
+            planned_part_avx2(op, destinations[k] + plan.count() - pixel_lanes, source_row,
+                              rounds.last, pixel_lanes - static_cast<int>(rounds.tail),
+                              pixel_lanes);
+        }
     }
-    if (rounds.tail > 0) {
-        planned_part_avx2(op, destination + plan.count() - pixel_lanes, source_row, rounds.last,
-                          pixel_lanes - static_cast<int>(rounds.tail), pixel_lanes);
+}
+
+// Rows of a plan's stretch from the same source row with AVX2, under planned_rows_avx2's
+// conditions but for the alignment: two rows at a time where they share it, else one.
+template <class Op>
+[[gnu::target("avx2")]] void planned_row_runs_avx2(const Op& op, std::uint16_t* const* firsts,
+                                                   int rows, const std::uint16_t* source_row,
+                                                   SteppedRowPlan& plan) {
+    for (int k = 0; k < rows;) {
+        if (k + 1 < rows &&
+            pixels_to_lane_alignment(firsts[k]) == pixels_to_lane_alignment(firsts[k + 1])) {
+            planned_rows_avx2<2>(op, firsts + k, source_row, plan);
+            k += 2;
+        } else {
+            planned_rows_avx2<1>(op, firsts + k, source_row, plan);
+            k += 1;
+        }
     }
 }
 #endif
@@ -260,21 +283,30 @@ void RuleRowOp<Op>::copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
 }
 
 template <class Op>
-void RuleRowOp<Op>::copy_row_planned(std::uint16_t* first, const std::uint16_t* source_row,
-                                     SteppedRowPlan& plan, int source_row_index) const {
+void RuleRowOp<Op>::copy_rows_planned(std::uint16_t* const* firsts, int rows,
+                                      const std::uint16_t* source_row, SteppedRowPlan& plan,
+                                      int source_row_index) const {
 #if HAS_X86_VECTOR_FORMS
-    // With AVX-512 the stepped loop's own vector form does the row.
-    if (plan.has_rounds() && row_loops::processor_has_avx2() &&
-        !row_loops::processor_has_avx512_words() &&
-        !row_loops::overlaps(first, plan.count(), source_row + plan.lowest(),
-                             plan.highest() - plan.lowest() + 1)) {
-        static_cast<const Op&>(*this).with_rule(
-            [&](const auto& rule) { row_loops::planned_row_avx2(rule, first, source_row, plan); });
+    // With AVX-512 the stepped loop's own vector form does the rows. A row that overlaps the
+    // source row sends them all one by one, in order, through the stepped loop, which then reads
+    // each source pixel after the writes before it.
+    bool vectors = plan.has_rounds() && row_loops::processor_has_avx2() &&
+                   !row_loops::processor_has_avx512_words();
+    for (int k = 0; vectors && k < rows; ++k) {
+        vectors = !row_loops::overlaps(firsts[k], plan.count(), source_row + plan.lowest(),
+                                       plan.highest() - plan.lowest() + 1);
+    }
+    if (vectors) {
+        static_cast<const Op&>(*this).with_rule([&](const auto& rule) {
+            row_loops::planned_row_runs_avx2(rule, firsts, rows, source_row, plan);
+        });
         return;
     }
 #endif
-    copy_row_stepped(first, first + plan.count(), source_row, plan.position(), plan.step(),
-                     source_row_index);
+    for (int k = 0; k < rows; ++k) {
+        copy_row_stepped(firsts[k], firsts[k] + plan.count(), source_row, plan.position(),
+                         plan.step(), source_row_index);
+    }
 }
 
 template <class Op>

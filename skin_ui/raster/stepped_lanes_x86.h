@@ -215,18 +215,25 @@ planned_pixels(const std::uint16_t* source_row, const SteppedRowPlan::Round& rou
     return {reinterpret_cast<PixelVector256>(_mm256_shuffle_epi8(both, picks))};
 }
 
-// AVX2 over `count` whole rounds of a plan, sixteen pixels each.
-template <class Op>
-[[gnu::target("avx2")]] void planned_lanes_avx2(const Op& op, std::uint16_t* __restrict destination,
-                                                const std::uint16_t* __restrict source_row,
-                                                const SteppedRowPlan::Round* rounds,
-                                                std::ptrdiff_t count) {
+// AVX2 over `count` whole rounds of a plan, sixteen pixels each, on `Rows` rows (1 or 2) from
+// the same source row, from `offset` pixels on in each: the rows share each round's pixels.
+template <int Rows, class Op>
+[[gnu::target("avx2")]] void
+planned_lanes_avx2(const Op& op, std::uint16_t* const* destinations, std::ptrdiff_t offset,
+                   const std::uint16_t* __restrict source_row, const SteppedRowPlan::Round* rounds,
+                   std::ptrdiff_t count) {
     // A copy of the rule's state that no store to the row can reach, so it stays in registers.
     const Op rule = op;
+    std::uint16_t* rows[Rows];
+    for (int k = 0; k < Rows; ++k) {
+        rows[k] = destinations[k] + offset;
+    }
     for (std::ptrdiff_t r = 0; r < count; ++r) {
-        std::uint16_t* to = destination + r * pixel_lanes;
-        store_lanes(
-            to, rule.combine(load_lanes<PixelLanes>(to), planned_pixels(source_row, rounds[r])));
+        const PixelLanes source = planned_pixels(source_row, rounds[r]);
+        for (int k = 0; k < Rows; ++k) {
+            std::uint16_t* to = rows[k] + r * pixel_lanes;
+            store_lanes(to, rule.combine(load_lanes<PixelLanes>(to), source));
+        }
     }
 }
 

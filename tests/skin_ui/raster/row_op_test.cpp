@@ -290,7 +290,7 @@ TEST_P(RowOpRules, SteppedRowsAtEveryStepPhaseAndLength) {
                     ASSERT_EQ(row, expected) << "step " << step << ", phase " << phase
                                              << ", length " << length << ", offset " << offset;
                     row = start;
-                    op->copy_row_planned(first, source.data(), plan, 0);
+                    op->copy_rows_planned(&first, 1, source.data(), plan, 0);
                     ASSERT_EQ(row, expected) << "planned: step " << step << ", phase " << phase
                                              << ", length " << length << ", offset " << offset;
                 }
@@ -406,9 +406,10 @@ TEST(SteppedLanes, EveryVectorFormThisProcessorRunsPicksTheRightPixels) {
 }
 
 // The AVX2 form of a plan's rows, tried by itself (with AVX-512 the row operations take the
-// stepped loop's own form): whole rows at every destination alignment within a vector of 32
-// pixels, each plan serving all of them and every row twice, as the rows of a stretch share it.
-// Only the row's pixels may change, and the source row ends at the last pixel a row reads.
+// stepped loop's own form): three rows from one source row at every destination alignment within
+// a vector of 32 pixels, at pitches that keep the rows at one alignment (two go together) and that
+// do not. Each plan serves all of them, as the rows of a stretch share it. Only the rows' pixels
+// may change, and the source row ends at the last pixel a row reads.
 TEST(PlannedLanes, TheAVX2FormOfAPlansRowsAppliesTheRule) {
     if (!row_loops::processor_has_avx2()) {
         GTEST_SKIP() << "this processor has no AVX2";
@@ -418,6 +419,7 @@ TEST(PlannedLanes, TheAVX2FormOfAPlansRowsAppliesTheRule) {
         pool[i] = static_cast<Pixel>(i % 5 == 0 ? 0xF81F : 0x0841 * i + (i % 3 == 0 ? 0x20 : 0));
     }
     const std::vector<Pixel> start = short_rows().start;
+    constexpr int rows = 3;
     auto check = [&](const auto& op, const Rule& rule) {
         for (const int step : {0, 1, 300, 512, 747, 1000, 1023, 1024}) {
             for (const int phase : {0, 1, 700, 1023}) {
@@ -427,19 +429,29 @@ TEST(PlannedLanes, TheAVX2FormOfAPlansRowsAppliesTheRule) {
                     const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
                     SteppedRowPlan plan(static_cast<std::int32_t>(position), step, length);
                     ASSERT_TRUE(plan.has_rounds());
-                    for (int offset = 0; offset < 32; ++offset) {
-                        std::vector<Pixel> expected = start;
-                        for (int i = 0; i < length; ++i) {
-                            expected[offset + i] =
-                                rule(start[offset + i], source[(position + i * step) >> 10]);
-                        }
-                        for (int again = 0; again < 2; ++again) {
-                            std::vector<Pixel> row = start;
-                            row_loops::planned_row_avx2(op, row.data() + offset, source.data(),
-                                                        plan);
-                            ASSERT_EQ(row, expected)
-                                << "step " << step << ", phase " << phase << ", length " << length
-                                << ", offset " << offset << ", row " << again;
+                    for (const std::size_t pitch : {start.size() + 40, start.size() + 41}) {
+                        for (int offset = 0; offset < 32; ++offset) {
+                            std::vector<Pixel> expected = start;
+                            for (int i = 0; i < length; ++i) {
+                                expected[offset + i] =
+                                    rule(start[offset + i], source[(position + i * step) >> 10]);
+                            }
+                            std::vector<Pixel> surface(rows * pitch);
+                            Pixel* firsts[rows];
+                            for (int k = 0; k < rows; ++k) {
+                                std::copy(start.begin(), start.end(), surface.begin() + k * pitch);
+                                firsts[k] = surface.data() + k * pitch + offset;
+                            }
+                            row_loops::planned_row_runs_avx2(op, firsts, rows, source.data(), plan);
+                            for (int k = 0; k < rows; ++k) {
+                                const std::vector<Pixel> row(surface.begin() + k * pitch,
+                                                             surface.begin() + k * pitch +
+                                                                 start.size());
+                                ASSERT_EQ(row, expected)
+                                    << "step " << step << ", phase " << phase << ", length "
+                                    << length << ", pitch " << pitch << ", offset " << offset
+                                    << ", row " << k;
+                            }
                         }
                     }
                 }
@@ -584,9 +596,17 @@ TEST(RowOpOverlap, OverlappingRowsCombinePixelByPixelFromTheStart) {
         const std::vector<Pixel> before = row;
         op->copy_row_stepped(row.data() + 8, row.data() + 48, row.data(), 4 * 1024, 512, 0);
         EXPECT_EQ(row, expected) << "stepped";
+        // The same through a plan, after a row elsewhere from the same source row.
         row = before;
+        std::vector<Pixel> elsewhere(48, 0x5A5A);
+        std::vector<Pixel> elsewhere_expected = elsewhere;
+        for (int i = 0; i < 40; ++i) {
+            elsewhere_expected[8 + i] = op_case.rule(0x5A5A, before[4 + i / 2]);
+        }
         SteppedRowPlan plan(4 * 1024, 512, 40);
-        op->copy_row_planned(row.data() + 8, row.data(), plan, 0);
+        Pixel* firsts[] = {elsewhere.data() + 8, row.data() + 8};
+        op->copy_rows_planned(firsts, 2, row.data(), plan, 0);
+        EXPECT_EQ(elsewhere, elsewhere_expected) << "planned, elsewhere";
         EXPECT_EQ(row, expected) << "planned";
     }
 }
