@@ -24,6 +24,7 @@ SteppedRowPlan::Rounds SteppedRowPlan::make_rounds(std::ptrdiff_t head) const {
     Rounds made;
     made.head = head;
     const std::ptrdiff_t count = (count_ - head) / round_pixels;
+    made.rounds.reserve(static_cast<std::size_t>(count));
     for (std::ptrdiff_t r = 0; r < count; ++r) {
         made.rounds.push_back(make_round(head + r * round_pixels));
     }
