@@ -145,7 +145,9 @@ struct WordPermutePicks {
     }
 };
 
-// One round whose window the caller has checked.
+// One round whose window the caller has checked. Written for each vector width apart (here and
+// beside stepped_lanes_avx512), each compiled for its own vector units: a loop of one width may
+// not call into another's.
 template <class Picks, class Op>
 [[gnu::always_inline, gnu::target("avx2")]] inline void
 stepped_round(const Op& rule, const Picks& picks, std::uint16_t* __restrict destination,
@@ -253,6 +255,48 @@ planned_part_avx2(const Op& rule, std::uint16_t* __restrict destination,
                                     rule.combine(under, planned_pixels(source_row, round)), under));
 }
 
+// As stepped_round and stepped_rounds, with AVX-512.
+template <class Picks, class Op>
+[[gnu::always_inline, gnu::target("avx2,avx512bw,avx512vl")]] inline void
+wide_stepped_round(const Op& rule, const Picks& picks, std::uint16_t* __restrict destination,
+                   const std::uint16_t* __restrict source_row, std::int64_t position,
+                   const typename Picks::Positions& positions) {
+    using Lanes = typename Picks::Lanes;
+    const Lanes source = {
+        reinterpret_cast<typename Lanes::Vector>(picks.pixels(source_row, position, positions))};
+    store_lanes(destination, rule.combine(load_lanes<Lanes>(destination), source));
+}
+
+template <class Picks, class Op>
+[[gnu::always_inline, gnu::target("avx2,avx512bw,avx512vl")]] inline std::ptrdiff_t
+wide_stepped_rounds(const Op& op, std::uint16_t* __restrict destination,
+                    const std::uint16_t* __restrict source_row, std::int64_t position,
+                    std::int32_t step, std::ptrdiff_t count, std::int64_t highest) {
+    constexpr int lanes = Picks::Lanes::count;
+    // A copy of the rule's state that no store to the row can reach, so it stays in registers.
+    const Op rule = op;
+    const Picks picks(step);
+    typename Picks::Positions positions(position, step);
+    const std::int64_t round = std::int64_t{step} * lanes;
+    std::ptrdiff_t i = 0;
+    // Windows only move on along the row, so the second round fitting means the first does.
+    for (; i + 2 * lanes <= count && picks.fits(position + round, highest); i += 2 * lanes) {
+        typename Picks::Positions second = positions;
+        second.advance();
+        wide_stepped_round(rule, picks, destination + i, source_row, position, positions);
+        wide_stepped_round(rule, picks, destination + i + lanes, source_row, position + round,
+                           second);
+        positions = second;
+        positions.advance();
+        position += 2 * round;
+    }
+    if (i + lanes <= count && picks.fits(position, highest)) {
+        wide_stepped_round(rule, picks, destination + i, source_row, position, positions);
+        i += lanes;
+    }
+    return i;
+}
+
 // The first `count` pixels (1 to 32) of a round, their window loaded up to `highest` and their
 // loads and stores masked to them.
 template <class Op>
@@ -286,9 +330,9 @@ stepped_lanes_avx512(const Op& op, std::uint16_t* __restrict destination,
         stepped_masked_round(rule, destination, source_row, position,
                              WideLanePositions(position, step), done, highest);
     }
-    done += stepped_rounds<WordPermutePicks>(rule, destination + done, source_row,
-                                             position + std::int64_t{step} * done, step,
-                                             count - done, highest);
+    done += wide_stepped_rounds<WordPermutePicks>(rule, destination + done, source_row,
+                                                  position + std::int64_t{step} * done, step,
+                                                  count - done, highest);
     std::int64_t start = position + std::int64_t{step} * done;
     WideLanePositions positions(start, step);
     while (done < count) {
