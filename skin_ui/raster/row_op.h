@@ -1,6 +1,7 @@
 // A row operation combines RGB565 source pixels with the destination pixels they land on, one row
-// per call. Every concrete operation applies a single rule c(destination, source) in all four
-// loops; the loops differ only in how they walk the source row.
+// per call (a stretch hands over the rows that share a source row together). Every concrete
+// operation applies a single rule c(destination, source) in all its loops; the loops differ only
+// in how they walk the source row.
 //
 // Each loop is also told the index of the source row it reads, and copy_row the column of its
 // first source pixel: operations that look up a second picture at the same place need them; the

@@ -1,4 +1,4 @@
-// The four row loops of a row operation, written once for every combine rule: an operation
+// The row loops of a row operation, written once for every combine rule: an operation
 // derives from RuleRowOp<itself> and provides
 //     template <class Pixels> [[gnu::always_inline]] Pixels combine(Pixels, Pixels) const;
 // for one pixel (std::uint16_t) and for a vector of them (PixelLanes, WidePixelLanes), written

@@ -2,9 +2,10 @@
 // then instantiates RuleRowOp for its type, so that the rule is inlined into every loop.
 //
 // Each loop has a plain form, one pixel at a time, which defines the result; copy_row and
-// copy_row_stepped also have vector forms that apply the rule to sixteen or 32 pixels at once and
-// give the same pixels. Rows that overlap (a surface drawn onto itself) always take the plain
-// form: only it reads each source pixel after the writes before it.
+// copy_row_stepped (and copy_rows_planned, the stepped loop over a stretch's rows) also have
+// vector forms that apply the rule to sixteen or 32 pixels at once and give the same pixels. Rows
+// that overlap (a surface drawn onto itself) always take the plain form: only it reads each
+// source pixel after the writes before it.
 #pragma once
 
 #include "skin_ui/raster/pixel_lanes.h"
