@@ -10,7 +10,7 @@
 class AddQuarterRowOp final : public RuleRowOp<AddQuarterRowOp> {
 public:
     template <class Pixels>
-    Pixels combine(Pixels destination, Pixels source) const {
+    [[gnu::always_inline]] Pixels combine(Pixels destination, Pixels source) const {
         return choose(source == transparent_rgb565, destination,
                       choose((source & drawn_mark) != 0, source,
                              Pixels(source + quarter_rgb565(destination))));
@@ -20,7 +20,7 @@ public:
 class AddHalfRowOp final : public RuleRowOp<AddHalfRowOp> {
 public:
     template <class Pixels>
-    Pixels combine(Pixels destination, Pixels source) const {
+    [[gnu::always_inline]] Pixels combine(Pixels destination, Pixels source) const {
         return choose(
             source == transparent_rgb565, destination,
             choose((source & drawn_mark) != 0, source, Pixels(source + half_rgb565(destination))));
@@ -30,7 +30,7 @@ public:
 class AddThreeQuartersRowOp final : public RuleRowOp<AddThreeQuartersRowOp> {
 public:
     template <class Pixels>
-    Pixels combine(Pixels destination, Pixels source) const {
+    [[gnu::always_inline]] Pixels combine(Pixels destination, Pixels source) const {
         return choose(
             source == transparent_rgb565, destination,
             choose((source & drawn_mark) != 0, source,

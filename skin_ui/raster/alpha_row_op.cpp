@@ -64,6 +64,14 @@ void AlphaRowOp::copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
     });
 }
 
+void AlphaRowOp::copy_rows_planned(std::uint16_t* const* firsts, int rows,
+                                   const std::uint16_t* source_row, SteppedRowPlan& plan,
+                                   int source_row_index) const {
+    with_shared(index_, *shared_, [&](const auto& op) {
+        op.copy_rows_planned(firsts, rows, source_row, plan, source_row_index);
+    });
+}
+
 void AlphaRowOp::copy_row_shifted(std::uint16_t* destination, const std::uint16_t* source_row,
                                   std::int32_t position, int count, int shift,
                                   int source_row_index) const {

@@ -17,6 +17,8 @@ public:
     void copy_row_stepped(std::uint16_t* first, std::uint16_t* last,
                           const std::uint16_t* source_row, std::int32_t position, std::int32_t step,
                           int source_row_index) const override;
+    void copy_rows_planned(std::uint16_t* const* firsts, int rows, const std::uint16_t* source_row,
+                           SteppedRowPlan& plan, int source_row_index) const override;
     void copy_row_shifted(std::uint16_t* destination, const std::uint16_t* source_row,
                           std::int32_t position, int count, int shift,
                           int source_row_index) const override;

@@ -6,7 +6,7 @@
 class CopyRowOp final : public RuleRowOp<CopyRowOp> {
 public:
     template <class Pixels>
-    Pixels combine(Pixels, Pixels source) const {
+    [[gnu::always_inline]] Pixels combine(Pixels, Pixels source) const {
         return source;
     }
 

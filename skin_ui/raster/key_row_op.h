@@ -8,7 +8,7 @@
 class KeyRowOp final : public RuleRowOp<KeyRowOp> {
 public:
     template <class Pixels>
-    Pixels combine(Pixels destination, Pixels source) const {
+    [[gnu::always_inline]] Pixels combine(Pixels destination, Pixels source) const {
         return choose(source == transparent_rgb565, destination, source);
     }
 };
@@ -17,7 +17,7 @@ public:
 class MarkedOnlyRowOp final : public RuleRowOp<MarkedOnlyRowOp> {
 public:
     template <class Pixels>
-    Pixels combine(Pixels destination, Pixels source) const {
+    [[gnu::always_inline]] Pixels combine(Pixels destination, Pixels source) const {
         return choose((source & drawn_mark) != 0, source, destination);
     }
 };

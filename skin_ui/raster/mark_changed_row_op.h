@@ -9,7 +9,7 @@
 class MarkChangedRowOp final : public RuleRowOp<MarkChangedRowOp> {
 public:
     template <class Pixels>
-    Pixels combine(Pixels destination, Pixels source) const {
+    [[gnu::always_inline]] Pixels combine(Pixels destination, Pixels source) const {
         return choose(source == destination, source, Pixels(source | drawn_mark));
     }
 };

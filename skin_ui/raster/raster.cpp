@@ -3,6 +3,7 @@
 #include "ce/display/surface.h"
 #include "skin_ui/raster/row_op.h"
 #include "skin_ui/raster/span_op.h"
+#include "skin_ui/raster/stepped_row_plan.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -137,11 +138,32 @@ void stretch_blit(ce::Surface* destination, int x, int y, int width, int height,
     height = static_cast<int>(down.length);
     const auto position_x = static_cast<std::int32_t>(start_x);
     auto position_y = static_cast<std::int32_t>(start_y);
-    for (int row = y; row < y + height; ++row) {
+    if (height == 1) {
         const int source_row = position_y >> 10;
-        std::uint16_t* first = destination->row(row) + x;
+        std::uint16_t* first = destination->row(y) + x;
         op.copy_row_stepped(first, first + width, source->row(source_row), position_x, step_x,
                             source_row);
+        return;
+    }
+    // Every row steps through the same source columns: what the loops can work out once for
+    // them, they do. Rows that repeat a source row go together, a few at a time.
+    SteppedRowPlan plan(position_x, step_x, width);
+    constexpr int held_rows = 8;
+    std::uint16_t* held[held_rows];
+    int held_count = 0;
+    int held_source_row = 0;
+    const auto draw_held = [&] {
+        op.copy_rows_planned(held, held_count, source->row(held_source_row), plan, held_source_row);
+        held_count = 0;
+    };
+    for (int row = y; row < y + height; ++row) {
+        const int source_row = position_y >> 10;
+        if (held_count == held_rows || (held_count > 0 && source_row != held_source_row)) {
+            draw_held();
+        }
+        held[held_count++] = destination->row(row) + x;
+        held_source_row = source_row;
         position_y += step_y;
     }
+    draw_held();
 }

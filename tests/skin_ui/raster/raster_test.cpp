@@ -274,6 +274,26 @@ TEST(StretchBlit, TenByTenOntoTwentyByFortyDoublesColumnsAndQuadruplesRows) {
     test::expect_padding_untouched(*destination);
 }
 
+// Rows long enough for the vector loops, stretched up by a factor that is not whole onto a surface
+// whose pitch puts each row at another alignment, over a clip that cuts the first columns and
+// rows, and by two onto one whose rows share their alignment.
+TEST(StretchBlit, LongRowsAtEveryAlignmentTakeTheirOwnSourceColumns) {
+    auto destination = pattern_surface(103, 40);
+    auto source = pattern_surface(80, 30, 0x8000);
+    // 71 -> 97 columns: step 71 x 1024 / 97 = 749; 17 -> 37 rows: step 470.
+    stretch_blit(destination.get(), 3, 1, 97, 37, source.get(), 5, 2, 71, 17, {4, 3, 103, 40},
+                 CopyRowOp());
+    expect_stretched(
+        *destination, {4, 3, 100, 38}, [](int x) { return 5 + ((x - 3) * 749 >> 10); },
+        [](int y) { return 2 + ((y - 1) * 470 >> 10); });
+    auto doubled = pattern_surface(112, 40);
+    stretch_blit(doubled.get(), 1, 0, 100, 40, source.get(), 0, 0, 50, 20, {0, 0, 112, 40},
+                 CopyRowOp());
+    expect_stretched(
+        *doubled, {1, 0, 101, 40}, [](int x) { return (x - 1) / 2; }, [](int y) { return y / 2; });
+    test::expect_padding_untouched(*doubled);
+}
+
 TEST(StretchBlit, StepsAreTruncatedFixedPoint) {
     // 3 -> 7 columns: step 3 x 1024 / 7 = 438; 5 -> 3 rows: step 1706.
     auto destination = pattern_surface(9, 4);

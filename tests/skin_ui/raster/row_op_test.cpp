@@ -5,6 +5,7 @@
 #include "skin_ui/raster/key_row_op.h"
 #include "skin_ui/raster/mark_changed_row_op.h"
 #include "skin_ui/raster/rule_row_op_loops.h"
+#include "skin_ui/raster/stepped_row_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,12 @@ std::vector<OpCase> op_cases() {
         {"BlendQuarter", maker<BlendRowOp>(0x40), blend_rule(0x40)},
         {"BlendHalf", maker<BlendRowOp>(0x80), blend_rule(0x80)},
         {"BlendWhole", maker<BlendRowOp>(0x100), blend_rule(0x100)},
+        {"BlendHalfQuarter", maker<BlendRowOp>(0xC0), blend_rule(0xC0)},
+        {"BlendWholeQuarter", maker<BlendRowOp>(0x140), blend_rule(0x140)},
+        {"BlendWholeHalf", maker<BlendRowOp>(0x180), blend_rule(0x180)},
         {"BlendAll", maker<BlendRowOp>(0x1C0), blend_rule(0x1C0)},
+        // Bits beside the three adds change nothing.
+        {"BlendHalfAmongOtherBits", maker<BlendRowOp>(0x7A80), blend_rule(0x7A80)},
         {"MarkChanged", maker<MarkChangedRowOp>(), mark_changed_rule},
         {"AlphaMinus5", maker<AlphaRowOp>(-5), key_rule},
         {"Alpha63", maker<AlphaRowOp>(63), key_rule},
@@ -173,26 +179,38 @@ TEST_P(RowOpRules, EveryLoopAppliesTheRuleToEverySourcePixel) {
     }
 }
 
-// Short rows at every offset of destination and source, so that the vector loop's heads, tails
-// and unaligned starts are all taken (sixteen destination offsets: every pixel alignment within a
-// vector of 32 bytes), with mixed destination content.
-TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
-    const OpCase& op_case = GetParam();
-    const std::unique_ptr<RowOp> op = op_case.make();
-    std::vector<Pixel> source(96);
-    std::vector<Pixel> start(96);
+// A source row with the key colour every seventh pixel and a destination row of mixed pixels,
+// some equal to the source pixel beside them, for the short-row tests.
+struct ShortRows {
+    std::vector<Pixel> source;
+    std::vector<Pixel> start;
+};
+
+ShortRows short_rows() {
+    ShortRows rows{std::vector<Pixel>(200), std::vector<Pixel>(200)};
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245 + 12345;
         return static_cast<Pixel>(seed >> 12);
     };
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        source[i] = i % 7 == 0 ? 0xF81F : next();
-        start[i] = i % 11 == 0 ? source[i] : next();
+    for (std::size_t i = 0; i < rows.source.size(); ++i) {
+        rows.source[i] = i % 7 == 0 ? 0xF81F : next();
+        rows.start[i] = i % 11 == 0 ? rows.source[i] : next();
     }
-    for (int destination_offset = 0; destination_offset < 16; ++destination_offset) {
+    return rows;
+}
+
+// Short rows at every offset of destination and source, so that the vector loops' heads, tails
+// and unaligned starts are all taken (32 destination offsets: every pixel alignment within a
+// vector of 64 bytes; lengths up to a head, two rounds of two vectors, one more and a tail), with
+// mixed destination content.
+TEST_P(RowOpRules, ShortRowsAtEveryOffset) {
+    const OpCase& op_case = GetParam();
+    const std::unique_ptr<RowOp> op = op_case.make();
+    const auto [source, start] = short_rows();
+    for (int destination_offset = 0; destination_offset < 32; ++destination_offset) {
         for (int source_offset = 0; source_offset < 4; ++source_offset) {
-            for (int length = 1; length <= 80; ++length) {
+            for (int length = 1; length <= 160; ++length) {
                 std::vector<Pixel> row = start;
                 std::vector<Pixel> expected = start;
                 for (int i = 0; i < length; ++i) {
@@ -257,21 +275,74 @@ TEST_P(RowOpRules, SteppedRowsAtEveryStepPhaseAndLength) {
                 const std::int32_t position = 3 * 1024 + phase;
                 const int last = (position + step * (length - 1)) >> 10;
                 const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
-                for (const int offset : {0, 1, 7, 8, 15}) {
-                    std::vector<Pixel> row = start;
+                // One plan for all the rows of this position, step and length, whatever their
+                // alignment, as a stretch uses it.
+                SteppedRowPlan plan(position, step, length);
+                for (const int offset : {0, 1, 7, 8, 15, 16, 23}) {
                     std::vector<Pixel> expected = start;
                     for (int i = 0; i < length; ++i) {
                         expected[offset + i] =
                             op_case.rule(start[offset + i], source[(position + i * step) >> 10]);
                     }
+                    std::vector<Pixel> row = start;
                     Pixel* first = row.data() + offset;
                     op->copy_row_stepped(first, first + length, source.data(), position, step, 0);
                     ASSERT_EQ(row, expected) << "step " << step << ", phase " << phase
+                                             << ", length " << length << ", offset " << offset;
+                    row = start;
+                    op->copy_rows_planned(&first, 1, source.data(), plan, 0);
+                    ASSERT_EQ(row, expected) << "planned: step " << step << ", phase " << phase
                                              << ", length " << length << ", offset " << offset;
                 }
             }
         }
     }
+}
+
+// The straight loop's vector forms, each this processor can run tried by itself (the row
+// operations take only the widest), at every destination alignment within a vector of 32 pixels
+// and lengths through a head, two rounds of two vectors, one more and a tail.
+template <class Op>
+void check_straight_forms(const Op& op, const Rule& rule) {
+    using Form = void (*)(const Op&, Pixel*, const Pixel*, std::ptrdiff_t);
+    struct Case {
+        const char* name;
+        bool runs;
+        Form form;
+    };
+    const Case forms[] = {
+        {"baseline", true, &row_loops::combine_vectors_baseline<Op>},
+#if HAS_X86_VECTOR_FORMS
+        {"AVX2", row_loops::processor_has_avx2(), &row_loops::combine_vectors_avx2<Op>},
+        {"AVX-512", row_loops::processor_has_avx512_words(),
+         &row_loops::combine_vectors_avx512<Op>},
+#endif
+    };
+    const auto [source, start] = short_rows();
+    for (const Case& form : forms) {
+        if (!form.runs) {
+            continue;
+        }
+        SCOPED_TRACE(form.name);
+        for (int offset = 0; offset < 32; ++offset) {
+            for (int length = 0; length <= 160; ++length) {
+                std::vector<Pixel> row = start;
+                std::vector<Pixel> expected = start;
+                for (int i = 0; i < length; ++i) {
+                    expected[offset + i] = rule(start[offset + i], source[3 + i]);
+                }
+                form.form(op, row.data() + offset, source.data() + 3, length);
+                ASSERT_EQ(row, expected) << "offset " << offset << ", length " << length;
+            }
+        }
+    }
+}
+
+TEST(StraightLanes, EveryVectorFormThisProcessorRunsAppliesTheRule) {
+    check_straight_forms(KeyRowOp(), key_rule);
+    check_straight_forms(AddThreeQuartersRowOp(), add_three_quarters_rule);
+    check_straight_forms(BlendRule<BlendRowOp::add_flags>(), blend_rule(0x1C0));
+    check_straight_forms(MarkChangedRowOp(), mark_changed_rule);
 }
 
 #if HAS_X86_VECTOR_FORMS
@@ -307,16 +378,23 @@ TEST(SteppedLanes, EveryVectorFormThisProcessorRunsPicksTheRightPixels) {
                     const std::int64_t position = 60 * 1024 + phase;
                     const auto last = (position + std::int64_t{step} * (length - 1)) >> 10;
                     const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
-                    std::vector<Pixel> row(length, 0x5A5A);
-                    const std::ptrdiff_t done =
-                        form.form(op, row.data(), source.data(), position, step, length, last);
-                    rounds_done += done > 0;
-                    for (int i = 0; i < length; ++i) {
-                        const Pixel expected =
-                            i < done ? add_half_rule(0x5A5A, source[(position + i * step) >> 10])
-                                     : Pixel{0x5A5A};
-                        ASSERT_EQ(row[i], expected) << "step " << step << ", phase " << phase
-                                                    << ", length " << length << ", pixel " << i;
+                    // Destinations at several alignments within a vector of 32 pixels; the
+                    // pixels around the row must stay as they are.
+                    for (const int offset : {0, 1, 8, 17, 31}) {
+                        std::vector<Pixel> row(length + 64, 0x5A5A);
+                        const std::ptrdiff_t done = form.form(
+                            op, row.data() + offset, source.data(), position, step, length, last);
+                        rounds_done += done > 0;
+                        for (int i = 0; i < length + 64; ++i) {
+                            const int k = i - offset;
+                            const Pixel expected =
+                                k >= 0 && k < done
+                                    ? add_half_rule(0x5A5A, source[(position + k * step) >> 10])
+                                    : Pixel{0x5A5A};
+                            ASSERT_EQ(row[i], expected)
+                                << "step " << step << ", phase " << phase << ", length " << length
+                                << ", offset " << offset << ", pixel " << k;
+                        }
                     }
                 }
             }
@@ -325,6 +403,64 @@ TEST(SteppedLanes, EveryVectorFormThisProcessorRunsPicksTheRightPixels) {
     if (rounds_done == 0) {
         GTEST_SKIP() << "this processor runs no vector form of the stepped loop";
     }
+}
+
+// The AVX2 form of a plan's rows, tried by itself (with AVX-512 the row operations take the
+// stepped loop's own form): three rows from one source row at every destination alignment within
+// a vector of 32 pixels, at pitches that keep the rows at one alignment (two go together) and that
+// do not. Each plan serves all of them, as the rows of a stretch share it. Only the rows' pixels
+// may change, and the source row ends at the last pixel a row reads.
+TEST(PlannedLanes, TheAVX2FormOfAPlansRowsAppliesTheRule) {
+    if (!row_loops::processor_has_avx2()) {
+        GTEST_SKIP() << "this processor has no AVX2";
+    }
+    std::vector<Pixel> pool(600);
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        pool[i] = static_cast<Pixel>(i % 5 == 0 ? 0xF81F : 0x0841 * i + (i % 3 == 0 ? 0x20 : 0));
+    }
+    const std::vector<Pixel> start = short_rows().start;
+    constexpr int rows = 3;
+    auto check = [&](const auto& op, const Rule& rule) {
+        for (const int step : {0, 1, 300, 512, 747, 1000, 1023, 1024}) {
+            for (const int phase : {0, 1, 700, 1023}) {
+                for (int length = 32; length <= 160; length += 3) {
+                    const std::int64_t position = 60 * 1024 + phase;
+                    const auto last = (position + std::int64_t{step} * (length - 1)) >> 10;
+                    const std::vector<Pixel> source(pool.begin(), pool.begin() + last + 1);
+                    SteppedRowPlan plan(static_cast<std::int32_t>(position), step, length);
+                    ASSERT_TRUE(plan.has_rounds());
+                    for (const std::size_t pitch : {start.size() + 40, start.size() + 41}) {
+                        for (int offset = 0; offset < 32; ++offset) {
+                            std::vector<Pixel> expected = start;
+                            for (int i = 0; i < length; ++i) {
+                                expected[offset + i] =
+                                    rule(start[offset + i], source[(position + i * step) >> 10]);
+                            }
+                            std::vector<Pixel> surface(rows * pitch);
+                            Pixel* firsts[rows];
+                            for (int k = 0; k < rows; ++k) {
+                                std::copy(start.begin(), start.end(), surface.begin() + k * pitch);
+                                firsts[k] = surface.data() + k * pitch + offset;
+                            }
+                            row_loops::planned_row_runs_avx2(op, firsts, rows, source.data(), plan);
+                            for (int k = 0; k < rows; ++k) {
+                                const std::vector<Pixel> row(surface.begin() + k * pitch,
+                                                             surface.begin() + k * pitch +
+                                                                 start.size());
+                                ASSERT_EQ(row, expected)
+                                    << "step " << step << ", phase " << phase << ", length "
+                                    << length << ", pitch " << pitch << ", offset " << offset
+                                    << ", row " << k;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    };
+    check(CopyRowOp(), copy_rule);
+    check(AddHalfRowOp(), add_half_rule);
+    check(MarkChangedRowOp(), mark_changed_rule);
 }
 #endif
 
@@ -457,8 +593,21 @@ TEST(RowOpOverlap, OverlappingRowsCombinePixelByPixelFromTheStart) {
         for (int i = 0; i < 40; ++i) {
             expected[8 + i] = op_case.rule(expected[8 + i], expected[4 + i / 2]);
         }
+        const std::vector<Pixel> before = row;
         op->copy_row_stepped(row.data() + 8, row.data() + 48, row.data(), 4 * 1024, 512, 0);
         EXPECT_EQ(row, expected) << "stepped";
+        // The same through a plan, after a row elsewhere from the same source row.
+        row = before;
+        std::vector<Pixel> elsewhere(48, 0x5A5A);
+        std::vector<Pixel> elsewhere_expected = elsewhere;
+        for (int i = 0; i < 40; ++i) {
+            elsewhere_expected[8 + i] = op_case.rule(0x5A5A, before[4 + i / 2]);
+        }
+        SteppedRowPlan plan(4 * 1024, 512, 40);
+        Pixel* firsts[] = {elsewhere.data() + 8, row.data() + 8};
+        op->copy_rows_planned(firsts, 2, row.data(), plan, 0);
+        EXPECT_EQ(elsewhere, elsewhere_expected) << "planned, elsewhere";
+        EXPECT_EQ(row, expected) << "planned";
     }
 }
 
