@@ -38,6 +38,8 @@ public:
     void layout_window();
     // Re-reads the screen metrics and tells the listener when they changed.
     void ResolutionChanged();
+    // Posts one delivery for each handed-over command line that found no listener yet.
+    void post_waiting_command_lines();
 
     HWND main_window() const { return main_window_; }
     HWND menu_bar() const { return menu_bar_info_.hwndMB; }
