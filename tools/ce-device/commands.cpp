@@ -15,11 +15,16 @@ extern const Command tap_command;
 extern const Command stroke_command;
 extern const Command rotate_command;
 extern const Command key_command;
+extern const Command ring_command;
+extern const Command answer_command;
+extern const Command busy_command;
+extern const Command hangup_command;
 
 std::span<const Command> commands() {
     static const std::array table = {
-        reg_command, queue_command, power_command,  windows_command, screenshot_command,
-        pen_command, tap_command,   stroke_command, rotate_command,  key_command};
+        reg_command,  queue_command,  power_command,  windows_command, screenshot_command,
+        pen_command,  tap_command,    stroke_command, rotate_command,  key_command,
+        ring_command, answer_command, busy_command,   hangup_command};
     return table;
 }
 
