@@ -149,12 +149,13 @@ TEST_F(SystemModelTest, RemovingAListenerRemovesEveryOccurrence) {
 TEST_F(SystemModelTest, ASecondModelEndsTheProcessWithTheSingletonLine) {
     GTEST_FLAG_SET(death_test_style, "fast");
     ASSERT_TRUE(reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", 1));
-    get_log() << u"first model\n";
     SystemModel model(GetModuleHandleW(nullptr));
+    get_log() << u"second model\n";
     EXPECT_EXIT(SystemModel second(GetModuleHandleW(nullptr)), testing::ExitedWithCode(0), "");
     const std::string log =
         test::log_text(device, fs::path(testing::internal::GetArgvs()[0]).filename().string());
-    EXPECT_NE(log.find("first model\nGluck: Singleton is already instantiated @ "
+    // It ends before it does anything, telephony included.
+    EXPECT_NE(log.find("second model\nGluck: Singleton is already instantiated @ "
                        "Singleton::Singleton()\n"),
               std::string::npos)
         << log;
