@@ -95,7 +95,7 @@ protected:
         fs::copy(from / "Hearthpane.exe.res", to / "Hearthpane.exe.res",
                  fs::copy_options::recursive);
         // Later starts come from a copy of the same program, so that they keep a log of their
-        // own and do not start the running shell's log anew.
+        // own (a second start of the very file finds its log held and logs nowhere).
         fs::copy_file(from / "Hearthpane.exe", to / "HearthpaneAgain.exe");
         fs::copy_file(built_device / "Windows/standin.exe", device.host("Windows/standin.exe"));
         EXPECT_TRUE(reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", 1));
