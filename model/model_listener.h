@@ -1,6 +1,6 @@
 // A receiver of the model's events. It joins the bus of the one SystemModel when it is made and
-// leaves it when it goes, so a listener lives only while the model does. Forms and icons mix it
-// in beside their other bases.
+// leaves it when it goes, so a listener lives only while the model does (one made while there is
+// no model hears nothing). Forms and icons mix it in beside their other bases.
 #pragma once
 
 struct ModelEvent;
