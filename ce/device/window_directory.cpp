@@ -156,6 +156,10 @@ std::vector<std::string> entry_names(const std::filesystem::path& folder) {
 
 } // namespace
 
+void prepare_presence() {
+    presence();
+}
+
 std::optional<WindowDirectory> WindowDirectory::current() {
     auto runtime = runtime_dir();
     if (!runtime) {

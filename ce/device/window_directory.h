@@ -25,6 +25,12 @@ struct WindowRecord {
     std::u16string title;
 };
 
+// Sets up this process's presence in the directory, with the fork handlers that guard it, if that
+// has not happened yet. The window table calls it before it registers fork handlers of its own:
+// a fork then takes the table's lock before the presence's, the order in which publishing a
+// window takes them, so that a fork and a window being made never wait for each other.
+void prepare_presence();
+
 class WindowDirectory {
 public:
     // The directory of the current device root and user; nothing when the runtime folder cannot

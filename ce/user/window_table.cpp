@@ -21,6 +21,9 @@ DWORD forking_thread = 0;
 } // namespace
 
 WindowTable::WindowTable() {
+    // Fork handlers registered later run first before a fork: the table's lock is taken before
+    // the directory's, as when a window is published.
+    prepare_presence();
     ::pthread_atfork(prepare_fork, after_fork_in_parent, after_fork_in_child);
 }
 

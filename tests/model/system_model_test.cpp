@@ -149,9 +149,14 @@ TEST_F(SystemModelTest, RemovingAListenerRemovesEveryOccurrence) {
 TEST_F(SystemModelTest, ASecondModelEndsTheProcessWithTheSingletonLine) {
     GTEST_FLAG_SET(death_test_style, "fast");
     ASSERT_TRUE(reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", 1));
-    SystemModel model(GetModuleHandleW(nullptr));
-    get_log() << u"second model\n";
-    EXPECT_EXIT(SystemModel second(GetModuleHandleW(nullptr)), testing::ExitedWithCode(0), "");
+    // Both models are made in the child, so that this process forks before it has any window.
+    EXPECT_EXIT(
+        {
+            SystemModel model(GetModuleHandleW(nullptr));
+            get_log() << u"second model\n";
+            SystemModel second(GetModuleHandleW(nullptr));
+        },
+        testing::ExitedWithCode(0), "");
     const std::string log =
         test::log_text(device, fs::path(testing::internal::GetArgvs()[0]).filename().string());
     // It ends before it does anything, telephony included.
@@ -159,8 +164,6 @@ TEST_F(SystemModelTest, ASecondModelEndsTheProcessWithTheSingletonLine) {
                        "Singleton::Singleton()\n"),
               std::string::npos)
         << log;
-    // The first model stands.
-    EXPECT_EQ(SystemModel::instance(), &model);
 }
 
 TEST_F(SystemModelTest, HoldsTheProgramIconWhileItLives) {
