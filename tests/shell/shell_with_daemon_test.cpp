@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -61,6 +62,28 @@ TEST_F(ShellWithDaemon, PowerLocksTheShellAndTheDaemonFollowsTheShellsLock) {
     ASSERT_EQ(run_tool({"power", "unattended"}), 0);
     ASSERT_TRUE(wait_for_log("on_other_instance_started1:lock\n", 2)) << log();
     EXPECT_TRUE(wait_for_log("MESSAGE_RUNLOCKDONE\n", 2, "Lullwatch.exe")) << daemon_log();
+}
+
+TEST_F(ShellWithDaemon, AShellStartedByTheDaemonWithARefusedWordSaysSoAndEnds) {
+    start_device();
+    ASSERT_EQ(run_tool({"power", "unattended"}), 0);
+    ASSERT_TRUE(wait_for_log("MESSAGE_RUNLOCKDONE\n", 1, "Lullwatch.exe")) << daemon_log();
+    // The shell goes while locked; the daemon, which did not start it, stays locked and starts
+    // the shell with "lockoff" at its next start.
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(shell->wait(20s), 0);
+    test::SpawnedProcess again(program("Lullwatch.exe"), {});
+    EXPECT_EQ(again.wait(20s), 0);
+    // The started shell shares the daemon's error output.
+    std::optional<std::string> line;
+    do {
+        line = daemon->read_line(20s);
+    } while (line && *line != "MessageBox \"Hearthpane\": Please run links");
+    EXPECT_TRUE(line.has_value());
+    // It ends, and the daemon, waiting on it, is no longer locked.
+    ASSERT_TRUE(wait_for_log("PROCESS EXIT\n", 1, "Lullwatch.exe")) << daemon_log();
+    EXPECT_NE(daemon_log().find("MESSAGE_RUN lock CreateProcess\n"), std::string::npos);
+    EXPECT_TRUE(windows_of_class(shell_class).empty());
 }
 
 TEST_F(ShellWithDaemon, TheArcStrokeBringsTheShellToTheFront) {
