@@ -80,13 +80,14 @@ bool version_supported(DWORD version) {
     return version >= line_lowest_api_version && version <= line_highest_api_version;
 }
 
-LineApp* find_app_by_window(Telephony& state, HWND window) {
+// The application whose hidden window this is: its handle (0 for none) and record.
+std::pair<HLINEAPP, LineApp*> find_app_by_window(Telephony& state, HWND window) {
     for (auto& [handle, app] : state.apps) {
         if (app.window == window) {
-            return &app;
+            return {handle, &app};
         }
     }
-    return nullptr;
+    return {0, nullptr};
 }
 
 void drop_events(LineApp& app, HLINE line, HCALL call) {
@@ -179,7 +180,7 @@ bool apply_to_line(Telephony& state, LineApp& app, HLINE handle, OpenLine& line,
 LRESULT apply_event(HWND window, const LineEvent& event) {
     auto& state = telephony();
     std::lock_guard lock(state.mutex);
-    LineApp* app = find_app_by_window(state, window);
+    auto [app_handle, app] = find_app_by_window(state, window);
     if (!app) {
         return 0;
     }
@@ -188,7 +189,7 @@ LRESULT apply_event(HWND window, const LineEvent& event) {
         const bool takes_calls =
             (line.privileges & (LINECALLPRIVILEGE_OWNER | LINECALLPRIVILEGE_MONITOR)) != 0 &&
             (line.device_media & LINEMEDIAMODE_INTERACTIVEVOICE) != 0;
-        if (&state.apps.at(line.app) == app && takes_calls &&
+        if (line.app == app_handle && takes_calls &&
             apply_to_line(state, *app, handle, line, event)) {
             ++changed;
         }
@@ -202,7 +203,7 @@ void deliver_one(HWND window) {
     LINECALLBACK callback = nullptr;
     {
         std::lock_guard lock(state.mutex);
-        LineApp* app = find_app_by_window(state, window);
+        LineApp* app = find_app_by_window(state, window).second;
         if (!app || app->events.empty()) {
             return;
         }
@@ -255,7 +256,6 @@ LONG fill_record(Record* out, Record& fixed, std::initializer_list<RecordText> t
     fixed.dwNeededSize = needed;
     fixed.dwUsedSize = sizeof(Record);
     auto* bytes = reinterpret_cast<std::byte*>(out);
-    std::memset(bytes + sizeof(Record), 0, total - sizeof(Record));
     if (needed <= total) {
         DWORD at = sizeof(Record);
         for (const auto& text : texts) {
@@ -263,6 +263,7 @@ LONG fill_record(Record* out, Record& fixed, std::initializer_list<RecordText> t
             *text.offset = at;
             *text.size = size;
             std::memcpy(bytes + at, text.text.data(), text.text.size() * sizeof(char16_t));
+            std::memset(bytes + at + size - sizeof(char16_t), 0, sizeof(char16_t));
             at += size;
         }
         fixed.dwUsedSize = needed;

@@ -103,6 +103,12 @@ protected:
         return true;
     }
 
+    // The monitor's "state" line once it has handled the events queued so far.
+    static std::string state(test::SpawnedProcess& monitor) {
+        PostMessageW(window_of(monitor, u"LineMonitor"), WM_APP, 0, 0);
+        return monitor.read_line(10s).value_or("");
+    }
+
     // Asks the monitor to close; its "state" and "left" lines.
     static std::pair<std::string, std::string> close(test::SpawnedProcess& monitor) {
         HWND window = window_of(monitor, u"LineMonitor");
@@ -123,19 +129,23 @@ TEST_F(LineMonitorProcess, RingAnswerBusyAndHangUpAreLoggedAndFollowed) {
     test::SpawnedProcess monitor(test::test_program("line_monitor"), {});
     ASSERT_EQ(monitor.read_line(10s), "ready 1");
 
+    // The line's call handle, its ring count and the calls the program holds follow each step.
+    EXPECT_EQ(state(monitor), "state 0 0 0");
     EXPECT_EQ(ce_device({"ring", "5551234"}), "ring: 1 line(s) in 1 program(s)");
     EXPECT_EQ(monitor.read_line(10s), "caller 5551234 call 1");
+    EXPECT_EQ(state(monitor), "state 1 1 1");
     EXPECT_EQ(ce_device({"ring", "5551234"}), "ring: 1 line(s) in 1 program(s)");
-    EXPECT_TRUE(log_reaches("LINEDEVSTATE_RINGING2 \n"));
+    EXPECT_EQ(state(monitor), "state 1 2 1");
     EXPECT_EQ(ce_device({"answer"}), "answer: 1 line(s) in 1 program(s)");
     EXPECT_EQ(ce_device({"answer"}), "answer: 0 line(s) in 0 program(s)"); // answered already
+    EXPECT_EQ(state(monitor), "state 1 2 1");
     EXPECT_EQ(ce_device({"busy"}), "busy: 1 line(s) in 1 program(s)");
+    EXPECT_EQ(state(monitor), "state 1 2 1");
     EXPECT_EQ(ce_device({"hangup"}), "hangup: 1 line(s) in 1 program(s)");
-    EXPECT_TRUE(log_reaches("LINECALLSTATE_DISCONNECTED\n"));
+    EXPECT_EQ(state(monitor), "state 0 0 0"); // over, and its handle given back
 
-    // The call is over: the line holds no call, no ring, and the program no call handle.
-    const auto [state, left] = close(monitor);
-    EXPECT_EQ(state, "state 0 0 0");
+    const auto [closing, left] = close(monitor);
+    EXPECT_EQ(closing, "state 0 0 0");
     EXPECT_EQ(left, "left 0 0 0");
     EXPECT_EQ(log(), opened_voice_line + new_call_from_5551234 +
                          "LineCallbackFunc \n"

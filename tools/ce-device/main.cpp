@@ -21,8 +21,9 @@ void print_help() {
     std::printf("usage: ce-device COMMAND [ARGS...]\n\nThe device root is CE_ROOT, else the "
                 "build's own device folder.\n\ncommands:\n");
     for (const auto& command : ce_device::commands()) {
-        std::printf("  %-12.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
-                    static_cast<int>(command.summary.size()), command.summary.data());
+        std::printf("  %-12.*s %.*s\n", static_cast<int>(command.name.size()),
+                    command.name.data(), static_cast<int>(command.summary.size()),
+                    command.summary.data());
     }
     std::printf("\n'ce-device COMMAND --help' shows a command's arguments.\n");
 }
@@ -40,8 +41,7 @@ int main(int argc, char** argv) {
             continue;
         }
         std::span<char*> args(argv + 2, static_cast<std::size_t>(argc - 2));
-        if (!args.empty() &&
-            (std::strcmp(args[0], "--help") == 0 || std::strcmp(args[0], "-h") == 0)) {
+        if (!args.empty() && (std::strcmp(args[0], "--help") == 0 || std::strcmp(args[0], "-h") == 0)) {
             std::printf("usage: ce-device %.*s\n\n%.*s\n", static_cast<int>(command.usage.size()),
                         command.usage.data(), static_cast<int>(command.summary.size()),
                         command.summary.data());

@@ -144,7 +144,8 @@ protected:
 TEST_F(Telephony, CapabilitiesTellWhenTheBufferIsTooSmall) {
     initialise();
     ASSERT_EQ(devices, 2u);
-    std::vector<DWORD> buffer(250, 0);
+    // Filled with ones: the zero that ends a text must be written.
+    std::vector<DWORD> buffer(250, 0xFFFFFFFF);
     auto* caps = reinterpret_cast<LINEDEVCAPS*>(buffer.data());
 
     caps->dwTotalSize = sizeof(LINEDEVCAPS) - 1;
@@ -259,7 +260,8 @@ TEST_F(Telephony, ACallGoesThroughItsStatesAndIsFreed) {
     }
 
     // The caller id, once the buffer has room for it.
-    std::vector<DWORD> buffer(250, 0);
+    // Filled with ones: the zero that ends a text must be written.
+    std::vector<DWORD> buffer(250, 0xFFFFFFFF);
     auto* info = reinterpret_cast<LINECALLINFO*>(buffer.data());
     info->dwTotalSize = sizeof(LINECALLINFO) + 4;
     ASSERT_EQ(lineGetCallInfo(call, info), 0);

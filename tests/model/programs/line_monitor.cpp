@@ -1,8 +1,9 @@
 // A device program that monitors the telephony lines as the shell's model does, and reports on
 // standard output: "ready LINES" once the lines are built, "caller NUMBER call 0|1" on every
-// caller-id report (whether the line then holds a call), and when asked to close (WM_CLOSE to its
-// "LineMonitor" window): "state CALL RINGS OPENCALLS" (the first line's call handle set 0|1, its
-// ring count, the calls the process holds), then after teardown "left APPS LINES CALLS".
+// caller-id report (whether the line then holds a call), "state CALL RINGS OPENCALLS" (the first
+// line's call handle set 0|1, its ring count, the calls the process holds) when its "LineMonitor"
+// window receives WM_APP (after the events queued before it) or WM_CLOSE, and after the teardown
+// that WM_CLOSE starts, "left APPS LINES CALLS".
 #include "ce/kernel/module.h"
 #include "ce/locale/utf8.h"
 #include "ce/tapi/line.h"
@@ -27,14 +28,22 @@ public:
 
 std::optional<Monitor>* monitor = nullptr;
 
+void print_state() {
+    const auto& lines = (*monitor)->lines();
+    const TelephoneLine* first = lines.empty() ? nullptr : lines.front().get();
+    std::printf("state %d %u %zu\n", first && first->call_handle() ? 1 : 0,
+                first ? static_cast<unsigned>(first->ring_count()) : 0u,
+                ce::line_handle_counts().calls);
+    std::fflush(stdout);
+}
+
 LRESULT procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_APP) {
+        print_state();
+        return 0;
+    }
     if (message == WM_CLOSE) {
-        const auto& lines = (*monitor)->lines();
-        const TelephoneLine* first = lines.empty() ? nullptr : lines.front().get();
-        std::printf("state %d %u %zu\n", first && first->call_handle() ? 1 : 0,
-                    first ? static_cast<unsigned>(first->ring_count()) : 0u,
-                    ce::line_handle_counts().calls);
-        std::fflush(stdout);
+        print_state();
         DestroyWindow(window);
         PostQuitMessage(0);
         return 0;
