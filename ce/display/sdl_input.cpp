@@ -1,5 +1,6 @@
 #include "ce/display/sdl_input.h"
 
+#include "ce/display/sdl_library.h"
 #include "ce/locale/utf8.h"
 #include "ce/user/messages.h"
 #include "ce/user/virtual_keys.h"
@@ -140,11 +141,13 @@ SdlInput::~SdlInput() {
 }
 
 void SdlInput::pump() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // Nothing to hear while SDL was never loaded.
+    const sdl::Library* sdl = sdl::loaded();
+    if (sdl == nullptr || sdl->WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) {
+    while (sdl->PollEvent(&event) == 1) {
         // Each input takes its own window's events. A message sent on the way (activation, the
         // end of the capture) may end an input: the event then goes no further.
         const unsigned generation = list_generation;

@@ -1,5 +1,6 @@
 #include "ce/user/message_box.h"
 
+#include "ce/display/sdl_library.h"
 #include "ce/kernel/last_error.h"
 #include "ce/locale/utf8.h"
 #include "ce/user/messages.h"
@@ -128,8 +129,12 @@ std::optional<int> show_sdl_box(const std::string& text, const std::string& capt
                             static_cast<int>(sdl_buttons.size()),
                             sdl_buttons.data(),
                             nullptr};
+    const sdl::Library* sdl = sdl::load();
+    if (sdl == nullptr) {
+        return std::nullopt;
+    }
     int pressed = -1;
-    const int result = SDL_ShowMessageBox(&data, &pressed);
+    const int result = sdl->ShowMessageBox(&data, &pressed);
     if (result != 0) {
         return std::nullopt;
     }

@@ -117,6 +117,13 @@ Application* Application::instance() {
     return the_application;
 }
 
+void Application::set_listener(ApplicationListener* listener) {
+    listener_ = listener;
+    if (listener_) {
+        game_->post_waiting_command_lines();
+    }
+}
+
 int Application::run() {
     return game_->message_loop();
 }

@@ -51,8 +51,9 @@ public:
     void quit();
 
     ApplicationListener* listener() const { return listener_; }
-    // Not owned; must stay valid while the loop runs.
-    void set_listener(ApplicationListener* listener) { listener_ = listener; }
+    // Not owned; must stay valid while the loop runs. Command lines handed over while there was
+    // none are delivered to the new listener from the loop.
+    void set_listener(ApplicationListener* listener);
     const std::u16string& name() const { return name_; }
     GameBase& game() const { return *game_; }
 

@@ -356,14 +356,21 @@ void GameBase::receive_command_line(LPARAM lparam) {
 }
 
 void GameBase::deliver_command_line() {
-    if (received_command_lines_.empty()) {
+    Application* application = Application::instance();
+    ApplicationListener* listener = application ? application->listener() : nullptr;
+    // Without a listener (the program is still making it, and a message box handles messages
+    // meanwhile) the text waits; setting the listener asks for it again.
+    if (received_command_lines_.empty() || !listener) {
         return;
     }
     const std::u16string text = std::move(received_command_lines_.back());
     received_command_lines_.pop_back();
-    Application* application = Application::instance();
-    if (ApplicationListener* listener = application ? application->listener() : nullptr) {
-        listener->on_other_instance_started(text);
+    listener->on_other_instance_started(text);
+}
+
+void GameBase::post_waiting_command_lines() {
+    for (std::size_t i = 0; i < received_command_lines_.size(); ++i) {
+        PostMessageW(main_window_, SingleInstance::command_line_message, 0, 0);
     }
 }
 

@@ -39,6 +39,8 @@ public:
     void ResolutionChanged();
     // The edit control's text with every "\r" removed.
     std::u16string edit_text() const;
+    // Posts one delivery for each handed-over command line that found no listener yet.
+    void post_waiting_command_lines();
 
     HWND main_window() const { return main_window_; }
     HWND menu_bar() const { return menu_bar_info_.hwndMB; }

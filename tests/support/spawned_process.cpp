@@ -15,7 +15,7 @@ extern char** environ;
 namespace test {
 
 SpawnedProcess::SpawnedProcess(const std::filesystem::path& program,
-                               const std::vector<std::string>& args) {
+                               const std::vector<std::string>& args, Read read) {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
         return;
@@ -23,6 +23,9 @@ SpawnedProcess::SpawnedProcess(const std::filesystem::path& program,
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    if (read == Read::output_and_errors) {
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+    }
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -14,7 +14,11 @@ namespace test {
 
 class SpawnedProcess {
 public:
-    SpawnedProcess(const std::filesystem::path& program, const std::vector<std::string>& args);
+    // What the lines read come from: the standard output alone, or with the error output too.
+    enum class Read { output, output_and_errors };
+
+    SpawnedProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   Read read = Read::output);
     ~SpawnedProcess();
     SpawnedProcess(const SpawnedProcess&) = delete;
     SpawnedProcess& operator=(const SpawnedProcess&) = delete;

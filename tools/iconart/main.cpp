@@ -2,8 +2,9 @@
 // to lay out the resource-only libraries of the device root:
 //   iconart DEVICE_ROOT
 // writes Windows/outres.dll/icon/{10000,10001,10002}.png (contacts, tasks, calendar),
-// Windows/ceshell.dll/icon/1.png (the default application icon) and
-// Windows/standin.exe.res/icon/100.png (the stand-in program's own icon).
+// Windows/ceshell.dll/icon/1.png (the default application icon),
+// Windows/standin.exe.res/icon/100.png (the stand-in program's own icon) and
+// Program Files/Hearthpane/Hearthpane.exe.res/icon/130.png (the shell's own icon).
 #include "ce/gdi/png_file.h"
 
 #include <algorithm>
@@ -175,6 +176,24 @@ Canvas standin() {
     return canvas;
 }
 
+// A house with a glowing window: the shell's own icon.
+Canvas hearthpane() {
+    Canvas canvas;
+    const auto roof = [](double x, double y) {
+        return y >= 6 && y < 30 && std::abs(x - 32) <= (y - 6) * 26.0 / 24.0;
+    };
+    canvas.fill(
+        [&](double x, double y) { return roof(x - 2, y - 2) || rect(12, 30, 54, 60)(x, y); },
+        shadow);
+    canvas.fill(roof, {196, 72, 44, 255});
+    canvas.fill(rect(10, 28, 54, 58), {236, 222, 196, 255});
+    canvas.fill(rounded(18, 34, 34, 50, 2), {250, 196, 64, 255});
+    canvas.fill(rect(25, 34, 27, 50), {120, 84, 60, 255});
+    canvas.fill(rect(18, 41, 34, 43), {120, 84, 60, 255});
+    canvas.fill(rounded(39, 38, 49, 58, 2), {120, 84, 60, 255});
+    return canvas;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +202,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path windows = std::filesystem::path(argv[1]) / "Windows";
+    const std::filesystem::path programs = std::filesystem::path(argv[1]) / "Program Files";
     const struct {
         std::filesystem::path file;
         Canvas (*draw)();
@@ -192,6 +212,7 @@ int main(int argc, char** argv) {
         {windows / "outres.dll" / "icon" / "10002.png", calendar},
         {windows / "ceshell.dll" / "icon" / "1.png", application},
         {windows / "standin.exe.res" / "icon" / "100.png", standin},
+        {programs / "Hearthpane" / "Hearthpane.exe.res" / "icon" / "130.png", hearthpane},
     };
     for (const auto& icon : icons) {
         if (!icon.draw().save(icon.file)) {
