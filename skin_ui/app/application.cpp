@@ -127,6 +127,9 @@ void Application::quit() {
 
 void Application::push_form(Element* form, bool popup, bool animate) {
     repaint_ = true;
+    if (!forms_.empty()) {
+        release_edit_of(*forms_.back().form);
+    }
     fit_to_client(*form);
     if (forms_.empty()) {
         form->set_visible(true);
@@ -169,6 +172,15 @@ void Application::push_form(Element* form, bool popup, bool animate) {
     forms_.push_back({form, popup});
     if (listener_) {
         listener_->on_form_pushed(form);
+    }
+}
+
+void Application::release_edit_of(Element& form) {
+    for (auto* node = dynamic_cast<Node*>(focused_edit()); node != nullptr; node = node->parent()) {
+        if (node == &form) {
+            set_focused_edit(nullptr);
+            return;
+        }
     }
 }
 
