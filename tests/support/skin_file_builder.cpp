@@ -257,6 +257,11 @@ void SkinFileBuilder::write(const std::filesystem::path& path) const {
 }
 
 void write_bmp(const std::filesystem::path& path, int width, int height, std::uint16_t value) {
+    write_bmp(path, width, height, [value](int, int) { return value; });
+}
+
+void write_bmp(const std::filesystem::path& path, int width, int height,
+               const std::function<std::uint16_t(int x, int y)>& pixel) {
     const int row_length = ((16 * width + 31) / 32) * 4;
     std::vector<unsigned char> bytes(54 + static_cast<std::size_t>(row_length) * height, 0);
     bytes[0] = 'B';
@@ -270,7 +275,7 @@ void write_bmp(const std::filesystem::path& path, int width, int height, std::ui
     put_u16(bytes, 28, 16);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            put_u16(bytes, 54 + static_cast<std::size_t>(y) * row_length + 2 * x, value);
+            put_u16(bytes, 54 + static_cast<std::size_t>(y) * row_length + 2 * x, pixel(x, y));
         }
     }
     write_bytes(path, bytes);
