@@ -206,6 +206,7 @@ bool Application::remove_form(Element* form, bool animate) {
         forms_.erase(found);
         return true;
     }
+    release_edit_of(*form);
     const bool was_popup = found->popup;
     forms_.pop_back();
     if (forms_.empty()) {
