@@ -134,6 +134,9 @@ void Application::quit() {
 
 void Application::push_form(Element* form, bool popup, bool animate) {
     repaint_ = true;
+    if (!forms_.empty()) {
+        release_edit_of(*forms_.back().form);
+    }
     fit_to_client(*form);
     if (forms_.empty()) {
         form->set_visible(true);
@@ -179,6 +182,15 @@ void Application::push_form(Element* form, bool popup, bool animate) {
     }
 }
 
+void Application::release_edit_of(Element& form) {
+    for (auto* node = dynamic_cast<Node*>(focused_edit()); node != nullptr; node = node->parent()) {
+        if (node == &form) {
+            set_focused_edit(nullptr);
+            return;
+        }
+    }
+}
+
 void Application::start_transition_from_copy(Element& form) {
     // The back surface stays: a popup below may still need its picture.
     RenderSurface from(back_surface_.surface_size());
@@ -201,6 +213,7 @@ bool Application::remove_form(Element* form, bool animate) {
         forms_.erase(found);
         return true;
     }
+    release_edit_of(*form);
     const bool was_popup = found->popup;
     forms_.pop_back();
     if (forms_.empty()) {

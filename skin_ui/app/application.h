@@ -134,6 +134,10 @@ private:
     // The back surface holds what the base form really shows, drawn whatever its visibility (the
     // stack hides it under a popup), or is freed when the stack has no base form.
     void capture_base_form();
+    // Takes the native edit control from an edit node of the form, as hiding the form would: the
+    // form on top gives it up before a push or its removal, so that window mode ends before the
+    // pictures of the change are taken, at the client area they are shown in.
+    void release_edit_of(Element& form);
     // Starts the running transition from a copy of the back surface to the form's picture.
     void start_transition_from_copy(Element& form);
     void fill_background(const SurfaceView& view) const;

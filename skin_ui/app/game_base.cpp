@@ -160,6 +160,13 @@ LRESULT GameBase::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM l
             if (listener) {
                 listener->on_activate();
             }
+            if (edit_control_) {
+                // The default handling gives the keyboard focus to this window; an edit being
+                // typed into keeps it.
+                DefWindowProcW(window, message, wparam, lparam);
+                SetFocus(edit_control_);
+                return 0;
+            }
         }
         break;
     case WM_PAINT:

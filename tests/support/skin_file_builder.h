@@ -97,7 +97,7 @@ void put_u32(std::vector<unsigned char>& bytes, std::size_t offset, std::uint32_
 void write_bytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
 // A 16-bit BMP for a skin's pictures, rows stored top-down, every pixel `value`.
 void write_bmp(const std::filesystem::path& path, int width, int height, std::uint16_t value);
-// The same with each pixel given by its place.
+// The same with each RGB565 pixel given by its position.
 void write_bmp(const std::filesystem::path& path, int width, int height,
                const std::function<std::uint16_t(int x, int y)>& pixel);
 

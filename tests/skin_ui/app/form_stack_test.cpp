@@ -11,6 +11,7 @@
 #include "skin_ui/motion/transition.h"
 #include "skin_ui/motion/transition_factory.h"
 #include "skin_ui/node/element.h"
+#include "skin_ui/nodes/edit_node.h"
 #include "skin_ui/raster/dim_op.h"
 #include "skin_ui/raster/raster.h"
 #include "skin_ui/raster/render_surface.h"
@@ -235,6 +236,43 @@ TEST_F(FormStack, APopupBelowAPopupComesBackWithItsAnimationOverTheSamePicture) 
 
 // A form pushed over a popup and removed again: the popup comes back over the form the stack
 // keeps hidden below it, not over whatever the back surface held.
+TEST_F(FormStack, AnEditTypedIntoGivesUpTheControlBeforeTheStackTakesItsPictures) {
+    // While the edit holds the native control, drawing is windowed and the client area smaller.
+    auto& edit = static_cast<EditNode&>(second.add_child(std::make_unique<EditNode>()));
+    const Point screen{screen_width, screen_height};
+    application->push_form(&first, false, false);
+    application->push_form(&popup, true, false);
+    application->push_form(&second, false, false);
+    application->set_focused_edit(&edit);
+    ASSERT_FALSE(application->game().has_display());
+    ASSERT_LT(application->client_rect().client_height, screen_height);
+
+    // Removed back to the popup: the picture of the form below fills the whole screen again.
+    ASSERT_TRUE(application->remove_form(&second, false));
+    EXPECT_EQ(application->focused_edit(), nullptr);
+    EXPECT_TRUE(application->game().has_display());
+    EXPECT_EQ(application->back_surface().surface_size(), screen);
+    std::int32_t level = application->fade_level();
+    paint();
+    EXPECT_EQ(at(0, screen_height - 1), dimmed(red, level));
+
+    // A popup pushed over the editing form: the same.
+    ASSERT_TRUE(application->remove_form(&popup, false));
+    application->push_form(&second, false, false);
+    application->set_focused_edit(&edit);
+    ASSERT_FALSE(application->game().has_display());
+    application->push_form(&popup, true, false);
+    EXPECT_EQ(application->focused_edit(), nullptr);
+    EXPECT_TRUE(application->game().has_display());
+    EXPECT_EQ(application->back_surface().surface_size(), screen);
+    level = application->fade_level();
+    paint();
+    EXPECT_EQ(at(0, screen_height - 1), dimmed(blue, level));
+    ASSERT_TRUE(application->remove_form(&popup, false));
+    ASSERT_TRUE(application->remove_form(&second, false));
+    ASSERT_TRUE(application->remove_form(&first, false));
+}
+
 TEST_F(FormStack, RemovingAFormBackToAPopupShowsTheBaseFormBehindIt) {
     for (const bool animate : {false, true}) {
         SCOPED_TRACE(animate ? "animated" : "at once");

@@ -193,6 +193,22 @@ TEST_F(EditNodes, APressGivesTheNodeTheControlAndTypingChangesItsText) {
     EXPECT_TRUE(application->game().has_display()) << "and direct drawing returns";
 }
 
+TEST_F(EditNodes, TypingStillReachesTheControlAfterTheWindowIsActivatedAgain) {
+    load_form(SkinElementSource().child(edit_box(u"name", {10, 20}, {120, 24})));
+    auto& name = node<EditNode>(u"name");
+    press({15, 25});
+    ASSERT_NE(control(), nullptr);
+    // As a display's window coming back to the front does it: the window's activation, whose
+    // default handling takes the keyboard focus to the window.
+    HWND window = application->game().main_window();
+    PostMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    PostMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    test::pump_messages();
+    EXPECT_EQ(GetFocus(), control());
+    type(u"Al");
+    EXPECT_EQ(name.text(), u"Al");
+}
+
 TEST_F(EditNodes, TheControlFollowsTheNodeThroughLayoutsAndGoesWithIt) {
     load_form(SkinElementSource().child(
         placed(u"node", u"box", {0, 0}, {240, 200}).child(edit_box(u"e", {10, 20}, {100, 24}))));
