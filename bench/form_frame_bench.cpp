@@ -4,6 +4,7 @@
 // caption each) over its top half and a virtual list showing 10 rows (a fill and a text each) over
 // its bottom half. Printed: the frame's cost in copies; it must stay at most 5.
 #include "ce/display/memory_surface.h"
+#include "fill_node.h"
 #include "interleaved_runs.h"
 #include "ratio_reporter.h"
 #include "skin_ui/app/application.h"
@@ -51,18 +52,6 @@ public:
 
 private:
     Picture picture_;
-};
-
-class FillNode final : public Node {
-public:
-    explicit FillNode(std::uint16_t colour)
-        : colour_(colour) {}
-    void draw(const SurfaceView& target, Point offset) override {
-        target.fill(offset, size(), SolidFillOp(colour_));
-    }
-
-private:
-    std::uint16_t colour_;
 };
 
 Picture gradient_picture(int picture_width, int picture_height) {

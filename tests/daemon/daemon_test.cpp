@@ -12,6 +12,7 @@
 #include "daemon/queue_message.h"
 
 #include "tests/support/device_log.h"
+#include "tests/support/device_programs.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
@@ -112,24 +113,7 @@ protected:
         // The stand-ins outlive the daemon that started them: this process is their reaper (see
         // the constructor), ends every program of the scratch device and reaps them all.
         daemon.reset();
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator("/proc", error)) {
-            std::error_code link_error;
-            const auto exe = fs::read_symlink(entry.path() / "exe", link_error).string();
-            if (!link_error && exe.rfind(device.root().string() + "/", 0) == 0) {
-                ::kill(static_cast<pid_t>(std::stoi(entry.path().filename().string())), SIGKILL);
-            }
-        }
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const pid_t reaped = ::waitpid(-1, nullptr, WNOHANG);
-            if (reaped < 0) {
-                break; // no children left
-            }
-            if (reaped == 0) {
-                std::this_thread::sleep_for(5ms);
-            }
-        }
+        test::end_device_programs(device.root());
     }
 
     fs::path lullwatch() const { return device.host("Program Files/Hearthpane/Lullwatch.exe"); }
