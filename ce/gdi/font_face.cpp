@@ -87,6 +87,42 @@ std::uint16_t blend(std::uint16_t destination, int red, int green, int blue, int
     return static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
 }
 
+// Eight RGB565 pixels or coverage values, one per 16-bit lane.
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using CoverageBytes = std::uint8_t __attribute__((vector_size(8)));
+
+// row[0 .. count) blended with the colour by the coverage as `blend` does each pixel (full
+// coverage gives the colour, none leaves the pixel): eight pixels a round, the rest one by one.
+// Every sum stays below 2^16, and the compiler divides by 255 with a multiplication.
+void blend_span(std::uint16_t* row, const std::uint8_t* coverage, int count, int red, int green,
+                int blue, std::uint16_t colour) {
+    const auto red_lanes = static_cast<std::uint16_t>(red);
+    const auto green_lanes = static_cast<std::uint16_t>(green);
+    const auto blue_lanes = static_cast<std::uint16_t>(blue);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        CoverageBytes bytes;
+        std::memcpy(&bytes, coverage + i, sizeof bytes);
+        const Lanes alpha = __builtin_convertvector(bytes, Lanes);
+        const Lanes inverse = 255 - alpha;
+        Lanes pixels;
+        std::memcpy(&pixels, row + i, sizeof pixels);
+        const Lanes r = (red_lanes * alpha + (pixels >> 11) * inverse + 127) / 255;
+        const Lanes g = (green_lanes * alpha + ((pixels >> 5) & 0x3F) * inverse + 127) / 255;
+        const Lanes b = (blue_lanes * alpha + (pixels & 0x1F) * inverse + 127) / 255;
+        const Lanes blended = (r << 11) | (g << 5) | b;
+        std::memcpy(row + i, &blended, sizeof blended);
+    }
+    for (; i < count; ++i) {
+        const int alpha = coverage[i];
+        if (alpha == 255) {
+            row[i] = colour;
+        } else if (alpha != 0) {
+            row[i] = blend(row[i], red, green, blue, alpha);
+        }
+    }
+}
+
 std::uint16_t* target_row(const TextTarget& target, int y) {
     return reinterpret_cast<std::uint16_t*>(target.first_row + target.stride * y);
 }
@@ -366,14 +402,9 @@ void FontFace::draw(std::u16string_view text, int x, int top, const TextTarget& 
         for (int y = y0; y < y1; ++y) {
             const std::uint8_t* coverage =
                 shape.coverage.data() + static_cast<std::size_t>(y - first_row) * shape.width;
-            std::uint16_t* row = target_row(target, y);
-            for (int column = x0; column < x1; ++column) {
-                const int alpha = coverage[column - left];
-                if (alpha == 255) {
-                    row[column] = colour;
-                } else if (alpha != 0) {
-                    row[column] = blend(row[column], r, g, b, alpha);
-                }
+            if (x0 < x1) {
+                blend_span(target_row(target, y) + x0, coverage + (x0 - left), x1 - x0, r, g, b,
+                           colour);
             }
         }
         pen += shape.advance;
