@@ -70,7 +70,9 @@ std::unique_ptr<SdlBackend> SdlBackend::open(int width, int height, const std::s
         return nullptr;
     }
     if (window != nullptr) {
-        backend->input_ = std::make_unique<SdlInput>(sdl->GetWindowID(backend->window_), window);
+        SdlBackend* shown = backend.get();
+        backend->input_ = std::make_unique<SdlInput>(sdl->GetWindowID(backend->window_), window,
+                                                     [shown] { shown->show_again(); });
     }
     return backend;
 }
@@ -86,10 +88,20 @@ bool SdlBackend::present(const Surface& frame) {
         return false;
     }
     sdl->RenderPresent(renderer_);
+    has_frame_ = true;
     // Lets the window system hear from SDL (exposure, mapping); the events themselves stay
     // queued for the input layer.
     sdl->PumpEvents();
     return true;
+}
+
+void SdlBackend::show_again() {
+    const sdl::Library* sdl = sdl::loaded();
+    if (sdl == nullptr || !has_frame_ ||
+        sdl->RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
+        return;
+    }
+    sdl->RenderPresent(renderer_);
 }
 
 } // namespace ce

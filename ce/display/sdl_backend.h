@@ -29,7 +29,11 @@ public:
     bool present(const Surface& frame) override;
 
 private:
+    // The last frame again, after the window system exposed the window.
+    void show_again();
+
     bool video_started_ = false;
+    bool has_frame_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 
 namespace ce {
 namespace {
@@ -119,9 +120,10 @@ UINT virtual_key_from_sdl(std::int32_t key) {
     }
 }
 
-SdlInput::SdlInput(std::uint32_t sdl_window_id, HWND window)
+SdlInput::SdlInput(std::uint32_t sdl_window_id, HWND window, std::function<void()> show_again)
     : sdl_window_id_(sdl_window_id)
-    , window_(window) {
+    , window_(window)
+    , show_again_(std::move(show_again)) {
     next_ = first_input;
     first_input = this;
     ++list_generation;
@@ -241,6 +243,10 @@ void SdlInput::handle(const SDL_Event& event) {
             PostMessageW(window_, WM_ACTIVATE, WA_INACTIVE, 0);
         } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             PostMessageW(window_, WM_CLOSE, 0, 0);
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && show_again_) {
+            // The program presents only when its frame changes: an idle one would leave the
+            // exposed window empty.
+            show_again_();
         }
         break;
     default:

@@ -17,6 +17,7 @@
 #include "tests/support/spawned_process.h"
 #include "tests/support/xvfb.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,6 +221,24 @@ bool writing_frames() {
 int device_tool(const std::vector<std::string>& args) {
     test::SpawnedProcess tool(std::filesystem::path(HP_BIN_DIR) / "ce-device", args);
     return tool.started() ? tool.wait(30s) : -1;
+}
+
+// Lays a window of this process over the whole X screen for a moment and takes it away again,
+// so that the windows below are exposed and must be drawn anew.
+void cover_the_screen_for_a_moment() {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* cover = SDL_CreateWindow("cover", 0, 0, 640, 480, SDL_WINDOW_BORDERLESS);
+    ASSERT_NE(cover, nullptr) << SDL_GetError();
+    SDL_Surface* surface = SDL_GetWindowSurface(cover);
+    for (int i = 0; i < 10 && surface != nullptr; ++i) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 0));
+        SDL_UpdateWindowSurface(cover);
+        SDL_PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    SDL_DestroyWindow(cover);
+    SDL_PumpEvents();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 class FormViewer : public testing::Test {
@@ -450,6 +469,17 @@ TEST_F(FormViewer, OpensAndDrawsInAnXWindowWithTheSdlDisplay) {
         std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(shows(window, expected));
+
+    // Covered and uncovered while it idles, the window shows its frame again.
+    cover_the_screen_for_a_moment();
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        window = test::capture_window(*server.display(), "FormViewer", file);
+        if (window && shows(window, expected)) {
+            break;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(shows(window, expected)) << "after the window was exposed";
     viewer.reset(); // before its X server goes
 }
 
