@@ -2,6 +2,7 @@
 
 #include "ce/inet/connection_manager.h"
 #include "ce/journal/journal_hook.h"
+#include "ce/kernel/applet_library.h"
 #include "ce/kernel/last_error.h"
 #include "ce/locale/case_mapping.h"
 
@@ -83,6 +84,13 @@ bool is_builtin_library(HMODULE module) {
 } // namespace ce
 
 FARPROC GetProcAddressW(HMODULE module, LPCWSTR name) {
+    if (ce::is_applet_library(module)) {
+        if ((reinterpret_cast<ULONG_PTR>(name) >> 16) == 0) {
+            SetLastError(ERROR_PROC_NOT_FOUND);
+            return nullptr;
+        }
+        return ce::applet_library_export(module, name);
+    }
     const auto* library = ce::library_of(module);
     if (library == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -10,8 +10,9 @@
 // function pointer type, which such casts are made through).
 using FARPROC = void (*)();
 
-// The export named `name` of a built-in library; null with ERROR_PROC_NOT_FOUND when it has none,
-// ERROR_INVALID_HANDLE for a handle that is no built-in library.
+// The export named `name` of a built-in library or a control-panel library (applet_library.h);
+// null with ERROR_PROC_NOT_FOUND when it has none, ERROR_INVALID_HANDLE for a handle that is
+// neither.
 FARPROC GetProcAddressW(HMODULE module, LPCWSTR name);
 
 namespace ce {

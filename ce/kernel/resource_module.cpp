@@ -1,6 +1,7 @@
 #include "ce/kernel/resource_module.h"
 
 #include "ce/device/device_root.h"
+#include "ce/kernel/applet_library.h"
 #include "ce/kernel/builtin_library.h"
 #include "ce/kernel/last_error.h"
 #include "ce/kernel/module.h"
@@ -143,6 +144,9 @@ HMODULE LoadLibraryW(LPCWSTR file_name) {
     if (HMODULE builtin = ce::builtin_library(file_name)) {
         return builtin;
     }
+    if (ce::is_applet_library_name(file_name)) {
+        return ce::load_applet_library(file_name);
+    }
     const auto host = ce::host_path(file_name);
     if (!ce::is_folder(host)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -153,6 +157,9 @@ HMODULE LoadLibraryW(LPCWSTR file_name) {
 
 BOOL FreeLibrary(HMODULE module) {
     if (ce::is_builtin_library(module)) {
+        return TRUE;
+    }
+    if (ce::free_applet_library(module)) {
         return TRUE;
     }
     if (!ce::library_table().free(module)) {

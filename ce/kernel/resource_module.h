@@ -19,10 +19,10 @@ inline bool IS_INTRESOURCE(LPCWSTR name) {
     return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0;
 }
 
-// Loads a built-in library of the platform (builtin_library.h) or a resource-only library (a
-// device path of a folder as above). Loading one library again
-// gives the same handle and counts one more load. Null with ERROR_MOD_NOT_FOUND when there is no
-// such folder.
+// Loads a built-in library of the platform (builtin_library.h), a control-panel library
+// (applet_library.h) or a resource-only library (a device path of a folder as above). Loading one
+// library again gives the same handle and counts one more load. Null with ERROR_MOD_NOT_FOUND when
+// there is no such folder.
 HMODULE LoadLibraryW(LPCWSTR file_name);
 // Counts one load off; the handle goes with the last one.
 BOOL FreeLibrary(HMODULE module);
