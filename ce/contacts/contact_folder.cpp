@@ -173,16 +173,20 @@ std::vector<ContactRecord> read_contact_folder() {
         return la != lb ? la < lb : a.filename() < b.filename();
     });
 
+    std::map<std::string, std::filesystem::path> by_name;
+    for (const std::filesystem::path& entry : entries) {
+        by_name.emplace(lower(entry.filename().string()), entry);
+    }
     const auto beside_photo = [&](const std::filesystem::path& card_file) {
         const std::string stem = lower(card_file.stem().string());
         for (const char* extension : photo_extensions) {
-            for (const std::filesystem::path& entry : entries) {
-                if (lower(entry.filename().string()) == stem + extension) {
-                    std::optional<std::string> bytes = read_file(entry);
-                    if (bytes && !bytes->empty()) {
-                        return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
-                    }
-                }
+            const auto found = by_name.find(stem + extension);
+            if (found == by_name.end()) {
+                continue;
+            }
+            const std::optional<std::string> bytes = read_file(found->second);
+            if (bytes && !bytes->empty()) {
+                return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
             }
         }
         return std::vector<std::uint8_t>();

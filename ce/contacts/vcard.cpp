@@ -88,8 +88,12 @@ std::vector<std::string_view> physical_lines(std::string_view text) {
     return lines;
 }
 
+// Only the line's start is searched for the head: a head longer than that is no property the
+// store reads, and a long folded line is not searched again at each fold.
+constexpr std::size_t longest_head = 1024;
+
 bool is_quoted_printable(std::string_view line) {
-    const std::size_t colon = value_colon(line);
+    const std::size_t colon = value_colon(line.substr(0, longest_head));
     return colon != std::string_view::npos &&
            upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }

@@ -101,11 +101,11 @@ public:
         const long long y1 = std::min<long long>(destination->bottom, bitmap->height());
         for (long long y = y0; y < y1; ++y) {
             const double v = sy + (double(y - destination->top) + 0.5) * sh / double(dh);
-            const int row = std::clamp(static_cast<int>(v), 0, pixels_->height - 1);
+            const int row = static_cast<int>(std::clamp(v, 0.0, pixels_->height - 1.0));
             std::uint16_t* out = bitmap->row16(static_cast<int>(y));
             for (long long x = x0; x < x1; ++x) {
                 const double u = sx + (double(x - destination->left) + 0.5) * sw / double(dw);
-                const int column = std::clamp(static_cast<int>(u), 0, pixels_->width - 1);
+                const int column = static_cast<int>(std::clamp(u, 0.0, pixels_->width - 1.0));
                 const std::uint8_t* p =
                     pixels_->rgba.data() +
                     (static_cast<std::size_t>(row) * pixels_->width + column) * 4;
