@@ -1,5 +1,6 @@
 // Making component objects by class id. The device's classes are built in: the XML document
-// (CLSID_DOMDocument, xml/dom_document.h) is the one there is.
+// (CLSID_DOMDocument, xml/dom_document.h), the contacts application (CLSID_Application,
+// contacts/pocket_outlook.h) and the imaging factory (CLSID_ImagingFactory, imaging/imaging.h).
 #pragma once
 
 #include "ce/com/unknown.h"

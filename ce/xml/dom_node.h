@@ -2,11 +2,11 @@
 // to alive, so that nodes outlive their document's interface and a reload of the document.
 #pragma once
 
+#include "ce/com/com_object.h"
 #include "ce/xml/xml_dom.h"
 
 #include <pugixml.hpp>
 
-#include <atomic>
 #include <memory>
 #include <string_view>
 
@@ -14,27 +14,6 @@ namespace ce {
 
 struct DomTree {
     pugi::xml_document document;
-};
-
-// The reference count of one object; the last Release frees it.
-template <class Interface>
-class ComObject : public Interface {
-public:
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG left = --references_;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
-
-protected:
-    ComObject() = default;
-    virtual ~ComObject() = default;
-
-private:
-    std::atomic<ULONG> references_{1};
 };
 
 BSTR bstr_of(std::string_view utf8);
@@ -79,24 +58,5 @@ public:
 // A new node object for `node` (or its attribute), or null for an empty node.
 IXMLDOMNode* make_dom_node(const std::shared_ptr<DomTree>& tree, pugi::xml_node node,
                            pugi::xml_attribute attribute = {});
-
-// Hands out `object` through `out` when `id` is one of the interfaces in `ids`, IUnknown always.
-template <class Object>
-HRESULT query_interface(Object* object, REFIID id, void** out, std::initializer_list<IID> ids) {
-    if (out == nullptr) {
-        return E_POINTER;
-    }
-    *out = nullptr;
-    bool known = id == IID_IUnknown;
-    for (const IID& other : ids) {
-        known |= id == other;
-    }
-    if (!known) {
-        return E_NOINTERFACE;
-    }
-    object->AddRef();
-    *out = object;
-    return S_OK;
-}
 
 } // namespace ce
