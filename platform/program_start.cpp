@@ -1,0 +1,63 @@
+#include "platform/program_start.h"
+
+#include "ce/kernel/kernel_object.h"
+#include "ce/kernel/process_start.h"
+#include "ce/kernel/version.h"
+#include "ce/shell/shell_execute.h"
+#include "ce/user/window.h"
+#include "platform/file_info.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/wide_text.h"
+
+namespace {
+
+bool shell_open(const std::u16string& file, const std::u16string& parameters) {
+    SHELLEXECUTEINFO info{};
+    info.cbSize = sizeof(info);
+    info.lpVerb = u"open";
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteEx(&info) != FALSE;
+}
+
+} // namespace
+
+bool execute_file(const std::u16string& file, const std::u16string& parameters) {
+    const std::u16string expanded = expand_path(file);
+    get_log() << "execute_file(" << expanded << "} {" << parameters << ")\n";
+    return shell_open(expanded, parameters);
+}
+
+void open_url(const std::u16string& url) {
+    shell_open(u"iexplore.exe", url);
+}
+
+void run_mail_client(const std::u16string& command_line) {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    GetVersionExW(&version);
+    const char16_t* client =
+        version.dwMajorVersion > 2 ? u"\\Windows\\Tmail.exe" : u"\\Windows\\pmail.exe";
+    std::u16string words = command_line;
+    PROCESS_INFORMATION started{};
+    if (CreateProcessW(client, words.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                       &started)) {
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+    }
+}
+
+bool find_installed_file(const std::u16string& app_key, const std::u16string& file_name,
+                         std::u16string& path) {
+    std::u16string folder;
+    reg_get_string("HKEY_LOCAL_MACHINE\\Software\\Apps\\" + narrowed(app_key), u"InstallDir",
+                   folder);
+    if (folder.empty()) {
+        return false;
+    }
+    path = folder + u"\\" + file_name;
+    return FileInfo(path).exists();
+}

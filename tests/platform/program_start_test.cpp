@@ -1,0 +1,78 @@
+#include "platform/program_start.h"
+
+#include "platform/registry.h"
+
+#include "tests/support/device_log.h"
+#include "tests/support/launch_record.h"
+#include "tests/support/scratch_device.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using test::Launch;
+
+constexpr const char* talo = "HKEY_CURRENT_USER\\Software\\TALO";
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    ProgramStartTest() {
+        for (const char* program :
+             {"Windows/iexplore.exe", "Windows/Tmail.exe", "Program Files/Hearthpane/x.exe"}) {
+            test::install_recorder(device, program);
+        }
+    }
+
+    test::ScratchDevice device;
+};
+
+TEST_F(ProgramStartTest, ExecuteFileExpandsLogsAndHandsTheParametersOverAsGiven) {
+    ASSERT_TRUE(reg_set_dword(talo, u"Log", 1));
+    EXPECT_TRUE(execute_file(u"%app_path%/x.exe", u"lock"));
+    EXPECT_TRUE(execute_file(u"%app_path%/x.exe", u"-a \"b c\"; rm x"));
+    EXPECT_FALSE(execute_file(u"%app_path%/missing.exe", u"lock"));
+    EXPECT_EQ(test::wait_for_launches(device, 2),
+              (std::vector<Launch>{{"x.exe", "lock"}, {"x.exe", "-a \"b c\"; rm x"}}));
+    ASSERT_TRUE(reg_set_dword(talo, u"Log", 0));
+    EXPECT_EQ(test::log_text(device, "platform_tests"),
+              "execute_file(\\Program Files\\Hearthpane\\x.exe} {lock)\n"
+              "execute_file(\\Program Files\\Hearthpane\\x.exe} {-a \"b c\"; rm x)\n"
+              "execute_file(\\Program Files\\Hearthpane\\missing.exe} {lock)\n");
+}
+
+TEST_F(ProgramStartTest, TheBrowserAndTheMailClientGetTheirTextAsOneArgument) {
+    open_url(u"http://example.com/a b?x=1&y=$(id)");
+    run_mail_client(u"mailto:ann smith@example.com");
+    const auto launches = test::wait_for_launches(device, 2);
+    ASSERT_EQ(launches.size(), 2u);
+    // The two starts do not wait for each other.
+    EXPECT_TRUE(std::find(launches.begin(), launches.end(),
+                          Launch{"iexplore.exe", "http://example.com/a b?x=1&y=$(id)"}) !=
+                launches.end());
+    EXPECT_TRUE(std::find(launches.begin(), launches.end(),
+                          Launch{"Tmail.exe", "mailto:ann smith@example.com"}) != launches.end());
+}
+
+TEST_F(ProgramStartTest, FindInstalledFileLooksInTheInstallFolder) {
+    const char* apps = "HKEY_LOCAL_MACHINE\\Software\\Apps\\TALO Parleo";
+    std::u16string path = u"unchanged";
+    EXPECT_FALSE(find_installed_file(u"TALO Parleo", u"Parleo.exe", path));
+    EXPECT_EQ(path, u"unchanged");
+
+    ASSERT_TRUE(reg_set_string(apps, u"InstallDir", u"\\Program Files\\Chat"));
+    EXPECT_FALSE(find_installed_file(u"TALO Parleo", u"Parleo.exe", path));
+    EXPECT_EQ(path, u"\\Program Files\\Chat\\Parleo.exe");
+
+    std::filesystem::create_directories(device.host("Program Files/Chat"));
+    std::ofstream(device.host("Program Files/Chat/Parleo.exe")) << "x";
+    path.clear();
+    EXPECT_TRUE(find_installed_file(u"TALO Parleo", u"Parleo.exe", path));
+    EXPECT_EQ(path, u"\\Program Files\\Chat\\Parleo.exe");
+}
+
+} // namespace
