@@ -7,9 +7,12 @@
 #include "ce/user/window.h"
 #include "platform/file_info.h"
 #include "platform/log.h"
+#include "platform/message_store_names.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/wide_text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +51,24 @@ void run_mail_client(const std::u16string& command_line) {
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);
     }
+}
+
+void compose_sms(const std::u16string& number, const std::u16string& body) {
+    const auto names = get_message_store_names();
+    const auto store = std::find_if(names.begin(), names.end(), [](const std::u16string& name) {
+        return name.find(u"SMS") != name.npos;
+    });
+    if (store == names.end()) {
+        return;
+    }
+    const auto unquoted = [](std::u16string text) {
+        std::erase(text, u'"');
+        return text;
+    };
+    const std::u16string command_line = u"-service \"" + *store + u"\" -to \"" + unquoted(number) +
+                                        u"\" -body \"" + unquoted(body) + u"\"";
+    get_log() << "cmd_line = " << command_line << "\n";
+    run_mail_client(command_line);
 }
 
 bool find_installed_file(const std::u16string& app_key, const std::u16string& file_name,

@@ -16,6 +16,11 @@ void open_url(const std::u16string& url);
 // system's major version is above 2, else "\Windows\pmail.exe". Nothing is reported.
 void run_mail_client(const std::u16string& command_line);
 
+// Opens the messaging client's SMS composer on the first store whose name contains "SMS", to the
+// number with the body; nothing when there is no such store. Double quotes are taken out of the
+// number and the body, so that each stays one argument of the client's command line.
+void compose_sms(const std::u16string& number, const std::u16string& body);
+
 // path = the "InstallDir" of HKEY_LOCAL_MACHINE\Software\Apps\<app key>, '\' and the file name;
 // false when there is no install folder (path unchanged) or no such file (path set all the same).
 bool find_installed_file(const std::u16string& app_key, const std::u16string& file_name,
