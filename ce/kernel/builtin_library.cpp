@@ -4,6 +4,7 @@
 #include "ce/journal/journal_hook.h"
 #include "ce/kernel/last_error.h"
 #include "ce/locale/case_mapping.h"
+#include "ce/phone/phone.h"
 #include "ce/shell/sound.h"
 
 #include <span>
@@ -47,11 +48,16 @@ const Export aygshell_exports[] = {
     {u"SndSetSound", export_of(&SndSetSound)},
 };
 
+const Export phone_exports[] = {
+    {u"PhoneMakeCall", export_of(&PhoneMakeCall)},
+};
+
 // The handle of a built-in library is the address of its entry here.
 const BuiltinLibrary libraries[] = {
     {u"coredll.dll", coredll_exports},
     {u"cellcore.dll", cellcore_exports, &connection_manager_present},
     {u"aygshell.dll", aygshell_exports, &sound_library_present},
+    {u"phone.dll", phone_exports, &phone_library_present},
 };
 
 const BuiltinLibrary* library_of(HMODULE module) {
