@@ -13,6 +13,7 @@
 #include "platform/wide_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -34,8 +35,37 @@ bool execute_file(const std::u16string& file, const std::u16string& parameters) 
     return shell_open(expanded, parameters);
 }
 
+// The address as the browser is given it: http and https addresses as they are, an address
+// without a scheme as an http one; none for any other scheme, which the browser must not open.
+std::optional<std::u16string> web_address(const std::u16string& url) {
+    const auto colon = url.find(u':');
+    const auto scheme_end = std::find_if(url.begin(), url.end(), [](char16_t unit) {
+        const bool letter = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+        const bool other =
+            (unit >= u'0' && unit <= u'9') || unit == u'+' || unit == u'-' || unit == u'.';
+        return !letter && !other;
+    });
+    const bool has_scheme = colon != url.npos && colon > 0 &&
+                            scheme_end == url.begin() + static_cast<std::ptrdiff_t>(colon);
+    if (!has_scheme) {
+        return u"http://" + url;
+    }
+    std::u16string scheme = url.substr(0, colon);
+    for (auto& unit : scheme) {
+        if (unit >= u'A' && unit <= u'Z') {
+            unit = static_cast<char16_t>(unit - u'A' + u'a');
+        }
+    }
+    if (scheme == u"http" || scheme == u"https") {
+        return url;
+    }
+    return std::nullopt;
+}
+
 void open_url(const std::u16string& url) {
-    shell_open(u"iexplore.exe", url);
+    if (const auto address = web_address(url)) {
+        shell_open(u"iexplore.exe", *address);
+    }
 }
 
 void run_mail_client(const std::u16string& command_line) {

@@ -9,7 +9,9 @@
 // program as given. True when the shell reports success; the program is not waited for.
 bool execute_file(const std::u16string& file, const std::u16string& parameters);
 
-// Opens the address in the browser ("iexplore.exe" with the address as its parameters).
+// Opens the address in the browser ("iexplore.exe" with the address as its parameters). Only web
+// pages open there: an http or https address as it is, an address without a scheme
+// ("www.example.com") as an http one; any other scheme (file:, javascript:, ...) opens nothing.
 void open_url(const std::u16string& url);
 
 // Starts the messaging client with the command line as given: "\Windows\Tmail.exe" when the

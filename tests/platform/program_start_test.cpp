@@ -62,6 +62,21 @@ TEST_F(ProgramStartTest, TheBrowserAndTheMailClientGetTheirTextAsOneArgument) {
                           Launch{"Tmail.exe", "mailto:ann smith@example.com"}) != launches.end());
 }
 
+TEST_F(ProgramStartTest, OnlyWebPagesOpenInTheBrowser) {
+    for (const char16_t* refused :
+         {u"file:\\Windows\\x.exe", u"javascript:alert(1)", u"FTP://example.com", u"tel:123"}) {
+        open_url(refused);
+    }
+    open_url(u"www.example.com/-kiosk");
+    open_url(u"-kiosk");
+    open_url(u"HTTPS://example.com");
+    auto launches = test::wait_for_launches(device, 3);
+    std::sort(launches.begin(), launches.end());
+    EXPECT_EQ(launches, (std::vector<Launch>{{"iexplore.exe", "HTTPS://example.com"},
+                                             {"iexplore.exe", "http://-kiosk"},
+                                             {"iexplore.exe", "http://www.example.com/-kiosk"}}));
+}
+
 TEST_F(ProgramStartTest, FindInstalledFileLooksInTheInstallFolder) {
     const char* apps = "HKEY_LOCAL_MACHINE\\Software\\Apps\\TALO Parleo";
     std::u16string path = u"unchanged";
