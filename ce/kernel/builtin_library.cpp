@@ -5,6 +5,8 @@
 #include "ce/kernel/applet_library.h"
 #include "ce/kernel/last_error.h"
 #include "ce/locale/case_mapping.h"
+#include "ce/phone/phone.h"
+#include "ce/shell/sound.h"
 
 #include <span>
 #include <string>
@@ -42,10 +44,21 @@ const Export cellcore_exports[] = {
     {u"ConnMgrReleaseConnection", export_of(&ConnMgrReleaseConnection)},
 };
 
+const Export aygshell_exports[] = {
+    {u"SndGetSound", export_of(&SndGetSound)},
+    {u"SndSetSound", export_of(&SndSetSound)},
+};
+
+const Export phone_exports[] = {
+    {u"PhoneMakeCall", export_of(&PhoneMakeCall)},
+};
+
 // The handle of a built-in library is the address of its entry here.
 const BuiltinLibrary libraries[] = {
     {u"coredll.dll", coredll_exports},
     {u"cellcore.dll", cellcore_exports, &connection_manager_present},
+    {u"aygshell.dll", aygshell_exports, &sound_library_present},
+    {u"phone.dll", phone_exports, &phone_library_present},
 };
 
 const BuiltinLibrary* library_of(HMODULE module) {

@@ -1,7 +1,8 @@
-// The platform's own libraries ("coredll.dll"): built-in tables of our functions, which programs
-// reach by LoadLibraryW and GetProcAddressW as they would the libraries' exports. A built-in
-// library is loaded by its file name, with or without a folder and the ".dll" extension, in any
-// case; its handle is the same for the life of the process, and freeing it does nothing.
+// The platform's own libraries ("coredll.dll", "cellcore.dll", "aygshell.dll", "phone.dll"):
+// built-in tables of our functions, which programs reach by LoadLibraryW and GetProcAddressW as
+// they would the libraries' exports. A built-in library is loaded by its file name, with or
+// without a folder and the ".dll" extension, in any case; its handle is the same for the life of
+// the process, and freeing it does nothing.
 #pragma once
 
 #include "ce/kernel/win_types.h"

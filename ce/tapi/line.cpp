@@ -56,7 +56,7 @@ struct Call {
     DWORD state = 0;
     DWORD ring_count = 0;
     DWORD call_id = 0;
-    std::u16string number;
+    std::u16string number; // the caller's; empty for a call dialled out
 };
 
 struct Telephony {
@@ -172,8 +172,24 @@ bool apply_to_line(Telephony& state, LineApp& app, HLINE handle, OpenLine& line,
         queue.add(0, handle, LINE_LINEDEVSTATE, LINEDEVSTATE_RINGING, LINERINGMODE_DEFAULT, 1);
         return true;
     }
+    case LineEventKind::dial: {
+        if (live) {
+            return false; // one call at a time: the line is taken
+        }
+        const HCALL call = state.new_handle();
+        state.calls[call] = Call{handle, LINECALLSTATE_DIALING, 0, call, {}};
+        line.live_call = call;
+        const bool owner = (line.privileges & LINECALLPRIVILEGE_OWNER) != 0;
+        const DWORD privilege = owner ? LINECALLPRIVILEGE_OWNER : LINECALLPRIVILEGE_MONITOR;
+        if (owner) {
+            queue.add(call, handle, LINE_APPNEWCALL, 0, call, privilege);
+        }
+        queue.add(call, call, LINE_CALLSTATE, LINECALLSTATE_DIALING, 0, privilege);
+        return true;
+    }
     case LineEventKind::answer:
-        if (!live || live->state != LINECALLSTATE_OFFERING) {
+        if (!live ||
+            (live->state != LINECALLSTATE_OFFERING && live->state != LINECALLSTATE_DIALING)) {
             return false;
         }
         live->state = LINECALLSTATE_CONNECTED;
@@ -500,9 +516,9 @@ LONG lineGetCallInfo(HCALL call, LINECALLINFO* call_info) {
     fixed.dwBearerMode = 1; // voice
     fixed.dwMediaMode = LINEMEDIAMODE_INTERACTIVEVOICE;
     fixed.dwCallID = entry.call_id;
-    fixed.dwCallStates = LINECALLSTATE_OFFERING | LINECALLSTATE_CONNECTED | LINECALLSTATE_BUSY |
-                         LINECALLSTATE_DISCONNECTED;
-    fixed.dwOrigin = LINECALLORIGIN_INBOUND;
+    fixed.dwCallStates = LINECALLSTATE_OFFERING | LINECALLSTATE_DIALING | LINECALLSTATE_CONNECTED |
+                         LINECALLSTATE_BUSY | LINECALLSTATE_DISCONNECTED;
+    fixed.dwOrigin = entry.number.empty() ? LINECALLORIGIN_OUTBOUND : LINECALLORIGIN_INBOUND;
     fixed.dwCallerIDFlags = LINECALLPARTYID_ADDRESS;
     return ce::fill_record(call_info, fixed,
                            {{&fixed.dwCallerIDOffset, &fixed.dwCallerIDSize, entry.number}});

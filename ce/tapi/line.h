@@ -4,9 +4,11 @@
 // of calls through its line callback. The callback runs on the thread that initialised, from that
 // thread's message loop, through a hidden window of that thread: the program must pump messages.
 //
-// Calls reach the lines from outside: `ce-device ring|answer|busy|hangup` sends a line event record
-// (line_event_record.h) to the hidden window of every program that initialised; each open line of
-// an interactive-voice device then goes through the call states as a phone line would.
+// Calls reach the lines from outside: `ce-device ring|answer|busy|hangup` and the phone's
+// PhoneMakeCall (phone.h) send a line event record (line_event_record.h) to the hidden window of
+// every program that initialised; each open line of an interactive-voice device then goes through
+// the call states as a phone line would. A call dialled out is in the dialling state until it is
+// answered; its call information says it is outbound, with an empty caller id.
 //
 // Handles are 32-bit numbers, unique within the process and never reused; 0 is none. Results are
 // 0 for success or a negative LINEERR_ code.
@@ -98,6 +100,7 @@ inline constexpr DWORD LINECALLPARTYID_ADDRESS = 0x00000008;
 inline constexpr DWORD LINECALLPARTYID_UNKNOWN = 0x00000020;
 
 // LINECALLINFO::dwOrigin.
+inline constexpr DWORD LINECALLORIGIN_OUTBOUND = 0x00000001;
 inline constexpr DWORD LINECALLORIGIN_INBOUND = 0x00000080;
 
 inline constexpr DWORD LINESTRINGFORMAT_UNICODE = 0x00000002;

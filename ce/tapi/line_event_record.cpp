@@ -55,7 +55,7 @@ std::optional<LineEvent> decode_line_event(std::span<const std::byte> bytes) {
     }
     const std::uint32_t kind = get_u32(bytes, 4);
     const std::uint32_t units = get_u32(bytes, 8);
-    if (kind < 1 || kind > 4 || units > max_caller_number ||
+    if (kind < 1 || kind > 5 || units > max_caller_number ||
         bytes.size() != header_size + 2 * std::size_t{units}) {
         return std::nullopt;
     }
@@ -66,7 +66,7 @@ std::optional<LineEvent> decode_line_event(std::span<const std::byte> bytes) {
         event.number.push_back(static_cast<char16_t>(static_cast<unsigned>(bytes[at]) |
                                                      static_cast<unsigned>(bytes[at + 1]) << 8));
     }
-    const bool numbered = event.kind == LineEventKind::ring;
+    const bool numbered = event.kind == LineEventKind::ring || event.kind == LineEventKind::dial;
     if (numbered ? !is_caller_number(event.number) : !event.number.empty()) {
         return std::nullopt;
     }

@@ -11,9 +11,10 @@ int run(std::span<char*> args);
 
 extern const Command answer_command;
 const Command answer_command{
-    "answer", "answer the offered call on the programs' voice lines",
+    "answer", "answer the offered or dialled call on the programs' voice lines",
     "answer\n\n"
-    "An offered call on every open voice line of every program becomes connected.\n"
+    "An offered call, or one dialled out (PhoneMakeCall), on every open voice line of every\n"
+    "program becomes connected.\n"
     "Prints how many lines took it.",
     run};
 

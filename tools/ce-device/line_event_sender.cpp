@@ -1,44 +1,15 @@
 #include "line_event_sender.h"
 
-#include "ce/tapi/line.h"
-#include "ce/user/messages.h"
-#include "ce/user/window.h"
+#include "ce/tapi/line_event_broadcast.h"
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 namespace ce_device {
-namespace {
-
-BOOL collect_line_windows(HWND window, LPARAM lparam) {
-    char16_t name[64] = {};
-    if (GetClassNameW(window, name, 64) > 0 &&
-        std::u16string_view(name) == ce::line_events_window_class) {
-        reinterpret_cast<std::vector<HWND>*>(lparam)->push_back(window);
-    }
-    return TRUE;
-}
-
-} // namespace
 
 int send_line_event(std::string_view word, const ce::LineEvent& event) {
-    std::vector<HWND> windows;
-    EnumWindows(collect_line_windows, reinterpret_cast<LPARAM>(&windows));
-    std::vector<std::byte> record = ce::encode_line_event(event);
-    COPYDATASTRUCT data{ce::line_event_tag, static_cast<DWORD>(record.size()), record.data()};
-    long lines = 0;
-    int programs = 0;
-    for (HWND window : windows) {
-        const LRESULT changed =
-            SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-        if (changed > 0) {
-            lines += static_cast<long>(changed);
-            ++programs;
-        }
-    }
+    const ce::BroadcastResult result = ce::broadcast_line_event(event);
     std::printf("%.*s: %ld line(s) in %d program(s)\n", static_cast<int>(word.size()), word.data(),
-                lines, programs);
+                result.lines, result.programs);
     return 0;
 }
 
