@@ -1,9 +1,9 @@
 #include "ce/mapi/mapi.h"
 
+#include "ce/com/com_object.h"
 #include "ce/mapi/message_store_setting.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -35,36 +35,13 @@ bool initialized() {
     return state.count > 0;
 }
 
+// The session's objects answer for IUnknown alone.
 template <class Interface>
-class RefCounted : public Interface {
+class RefCounted : public ce::ComObject<Interface> {
 public:
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG left = --references_;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
     HRESULT QueryInterface(REFIID id, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (id == IID_IUnknown) {
-            AddRef();
-            *object = static_cast<IUnknown*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return ce::query_interface(this, id, object, {});
     }
-
-protected:
-    RefCounted() = default;
-    virtual ~RefCounted() = default;
-
-private:
-    std::atomic<ULONG> references_{1};
 };
 
 std::size_t aligned(std::size_t offset, std::size_t alignment) {
