@@ -13,6 +13,7 @@
 
 #include "tests/support/device_log.h"
 #include "tests/support/device_programs.h"
+#include "tests/support/eventually.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
@@ -79,17 +80,7 @@ int pidfd_count(pid_t pid) {
     return count;
 }
 
-template <class Condition>
-bool eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using test::eventually;
 
 class DaemonTest : public ::testing::Test {
 protected:

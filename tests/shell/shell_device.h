@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "tests/support/device_log.h"
 #include "tests/support/device_programs.h"
+#include "tests/support/eventually.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
@@ -35,17 +36,7 @@ using namespace std::chrono_literals;
 inline const fs::path built_device = fs::path(HP_BIN_DIR).parent_path() / "device";
 inline constexpr const char16_t* shell_class = u"TessaroClass_Hearthpane";
 
-template <class Condition>
-bool eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using test::eventually;
 
 struct FoundWindows {
     std::u16string window_class;
