@@ -87,7 +87,7 @@ DWORD open_error(const std::filesystem::path& host, int error) {
     }
 }
 
-// Where an open finds its file. One that may change the file system (write access, or a
+// Where an open finds its file. One that may change the files (write access, or a
 // disposition that creates) resolves beneath the device root and never through a link in the
 // last component; a plain read follows links as the user placed them.
 class OpenTarget {

@@ -4,7 +4,7 @@
 // Host rules, which keep the device's files inside the device root and private:
 // - paths map through the device root (no path reaches above it);
 // - a file created here gets mode 0600 whatever attributes are asked for;
-// - an open that may change the file system (write access, or a disposition that creates) resolves
+// - an open that may change the files (write access, or a disposition that creates) resolves
 //   beneath the device root: a link in any component that leads out of the root, or a link in the
 //   last component, is refused with ERROR_ACCESS_DENIED, so a file such as a log in \Temp cannot
 //   be redirected elsewhere. A plain read follows links;
