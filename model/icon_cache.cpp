@@ -29,23 +29,24 @@ bool IconCache::save(OutputStream& output) const {
     return true;
 }
 
-// Icon handles do not outlive the run that wrote the file, so an entry is taken only while its
-// position names an icon already in the vector: at start, with the vector empty, the file is
-// checked and nothing is restored. The count read is never used to allocate.
+// Icon handles do not outlive the run that wrote the file, and a position names an icon of that
+// run's vector, so there is nothing a new run could take from it: the icons are made again as
+// their keys are asked for. The file is read through to tell a sound one from a damaged one, and
+// the cache is left as it was either way. A count is believed only as far as the bytes behind it
+// can hold that many entries, so a damaged one costs no memory and no long loop.
 bool IconCache::load(InputStream& input) {
+    // The smallest entry: an empty key (one byte) and its position.
+    constexpr int smallest_entry = 1 + 4;
     int count = 0;
-    if (!read_int(input, count, 4) || count < 0) {
+    if (!read_int(input, count, 4) || count < 0 ||
+        count > (input.size() - input.tell()) / smallest_entry) {
         return false;
     }
+    std::u16string key;
     for (int entry = 0; entry < count; ++entry) {
-        std::u16string key;
         int position = 0;
-        if (!read_wstring(input, key) || !read_int(input, position, 4)) {
+        if (!read_wstring(input, key) || !read_int(input, position, 4) || position < 0) {
             return false;
-        }
-        if (position >= 0 && static_cast<std::size_t>(position) < icons_.size() &&
-            static_cast<std::size_t>(entry) < icons_.size()) {
-            index_[key] = position;
         }
     }
     return true;

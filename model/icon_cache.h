@@ -10,6 +10,7 @@
 #include "platform/input_stream.h"
 #include "platform/output_stream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,10 +25,13 @@ public:
     // Points the key at a new position holding the icon (null included) and returns the icon. A key
     // added again keeps its old handle in the vector.
     HICON add(HICON icon, const std::u16string& key);
+    // The number of icons held, those of keys added again included.
+    std::size_t size() const { return icons_.size(); }
 
     // Writes the file format; false at the first write that fails.
     bool save(OutputStream& output) const;
-    // Reads the file format; false for a short or malformed file.
+    // Checks a file written by save: false for a short or malformed one. Restores nothing, since
+    // the icons it indexed belonged to the run that wrote it; the cache stays as it was.
     bool load(InputStream& input);
 
 private:

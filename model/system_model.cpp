@@ -4,6 +4,7 @@
 #include "ce/user/window_class_resources.h"
 #include "platform/buffered_output_stream.h"
 #include "platform/byte_buffer.h"
+#include "platform/file_replacement.h"
 #include "platform/file_stream.h"
 #include "platform/log.h"
 #include "platform/memory_input_stream.h"
@@ -55,12 +56,15 @@ void SystemModel::restore_icon_cache() {
     icon_cache_.load(stream);
 }
 
+// The new file replaces the old one only once every byte of it is written, so that a full disk
+// or a killed shell leaves the last good file rather than a cut one.
 void SystemModel::save_icon_cache() {
-    FileStream file(icon_cache_path(), FileStream::mode_create);
+    FileReplacement file(icon_cache_path());
     if (!file.is_open()) {
         return;
     }
     BufferedOutputStream stream(file, 4096);
-    icon_cache_.save(stream);
-    stream.flush();
+    if (icon_cache_.save(stream) && stream.flush()) {
+        file.commit();
+    }
 }
