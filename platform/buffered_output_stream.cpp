@@ -34,9 +34,12 @@ int BufferedOutputStream::write(const void* bytes, int n) {
     return n;
 }
 
-void BufferedOutputStream::flush() {
-    if (filled_ != 0) {
-        target_.write(buffer_.data(), filled_);
-        filled_ = 0;
+bool BufferedOutputStream::flush() {
+    if (filled_ == 0) {
+        return true;
     }
+    const int taken = target_.write(buffer_.data(), filled_);
+    const bool whole = taken == filled_;
+    filled_ = 0;
+    return whole;
 }

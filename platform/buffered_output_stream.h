@@ -19,8 +19,9 @@ public:
     // lost).
     int write(const void* bytes, int n) override;
     bool is_open() override { return target_.is_open(); }
-    // Hands the filled part to the target; its result is not checked.
-    void flush();
+    // Hands the filled part to the target; false when the target took less (those bytes are
+    // lost).
+    bool flush();
 
 private:
     OutputStream& target_;

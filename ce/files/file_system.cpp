@@ -149,6 +149,34 @@ BOOL MoveFileW(LPCWSTR existing, LPCWSTR new_name) {
     return TRUE;
 }
 
+BOOL ce::replace_file(LPCWSTR replacement, LPCWSTR target) {
+    if (replacement == nullptr || target == nullptr) {
+        return fail_with(ERROR_INVALID_PARAMETER);
+    }
+    if (is_empty_path(replacement) || is_empty_path(target)) {
+        return fail_with(ERROR_ACCESS_DENIED);
+    }
+    const ParentFolder from(replacement);
+    if (!from) {
+        return fail_with(from.error(errno));
+    }
+    const ParentFolder to(target);
+    if (!to) {
+        return fail_with(to.error(errno));
+    }
+    for (const ParentFolder* side : {&from, &to}) {
+        struct stat info {};
+        if (::fstatat(side->fd(), side->name(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(info.st_mode)) {
+            return fail_with(ERROR_ACCESS_DENIED);
+        }
+    }
+    if (::renameat(from.fd(), from.name(), to.fd(), to.name()) != 0) {
+        return fail_with(from.error(errno));
+    }
+    return TRUE;
+}
+
 BOOL GetDiskFreeSpaceExW(LPCWSTR directory, ULARGE_INTEGER* free_to_caller,
                          ULARGE_INTEGER* total_bytes, ULARGE_INTEGER* total_free) {
     const auto host = ce::host_path(directory ? directory : u"\\");

@@ -14,6 +14,14 @@ BOOL DeleteFileW(LPCWSTR path);
 // Renames a file or folder; fails with ERROR_ALREADY_EXISTS when the new name exists.
 BOOL MoveFileW(LPCWSTR existing, LPCWSTR new_name);
 
+namespace ce {
+
+// Renames a file over an existing one in one step: a reader sees the old file or the new one, never
+// neither. Files only (a folder on either side gives ERROR_ACCESS_DENIED).
+BOOL replace_file(LPCWSTR replacement, LPCWSTR target);
+
+} // namespace ce
+
 // The volume that holds the path (statvfs of its host folder). Each output may be null.
 BOOL GetDiskFreeSpaceExW(LPCWSTR directory, ULARGE_INTEGER* free_to_caller,
                          ULARGE_INTEGER* total_bytes, ULARGE_INTEGER* total_free);
