@@ -33,10 +33,10 @@ TEST(BufferedOutputStream, HandsTheTargetWholeBuffers) {
         ASSERT_EQ(target.writes.size(), 1u);
         EXPECT_EQ(target.writes[0].size(), 4096u);
         EXPECT_EQ(target.writes[0][4095], static_cast<char>(4095));
-        stream.flush();
+        EXPECT_TRUE(stream.flush());
         ASSERT_EQ(target.writes.size(), 2u);
         EXPECT_EQ(target.writes[1], std::string(1, static_cast<char>(4096)));
-        stream.flush();
+        EXPECT_TRUE(stream.flush());
         EXPECT_EQ(target.writes.size(), 2u);
 
         // A write larger than the buffer goes through it in buffer-sized pieces.
@@ -59,6 +59,9 @@ TEST(BufferedOutputStream, AShortTargetWriteFailsTheWrite) {
     EXPECT_EQ(stream.write("ab", 2), 2);
     EXPECT_EQ(stream.write("cdef", 4), 0);
     EXPECT_EQ(target.writes.size(), 1u);
+    EXPECT_EQ(stream.write("g", 1), 1);
+    target.limit = 0;
+    EXPECT_FALSE(stream.flush()); // the byte it held is lost, and said so
     target.open = false;
     EXPECT_FALSE(stream.is_open());
 }
