@@ -429,6 +429,8 @@ public:
         form_.set_vertical(0, size.y);
         if (!locked) {
             add_icons(skin);
+            form_.set_horizontal(0, size.x); // the dots changed
+            form_.set_vertical(0, size.y);
         }
     }
 
@@ -467,6 +469,12 @@ private:
             EXPECT_TRUE(icon->load_named(skin, name));
             icons_.push_back(std::move(icon));
         }
+        // Two pages, the first shown, as the icon page marks them.
+        for (int i = 0; i < 10; ++i) {
+            form_.find_child(u"dot" + std::u16string(1, static_cast<char16_t>(u'0' + i)))
+                ->set_visible(i < 2);
+        }
+        static_cast<MultiNode*>(form_.find_child(u"dot0"))->set_state(1, false);
         // What the icons write into their nodes.
         const auto in = [&](std::size_t icon, const char16_t* name) {
             return icons_[icon]->find_child(name);
