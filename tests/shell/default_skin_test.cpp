@@ -25,6 +25,8 @@
 #include "skin_ui/skin/language_table.h"
 #include "skin_ui/skin/properties.h"
 #include "tests/shell/shell_device.h"
+#include "tests/support/png_image.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 
 #include <gtest/gtest.h>
@@ -511,7 +513,8 @@ private:
     RenderSurface surface_;
 };
 
-// Writes the frame into HP_SKIN_SHOTS (a folder), when that is set, for a look at it.
+// Writes the frame into HP_SKIN_SHOTS (a folder), when that is set, for a look at it or to take it
+// as the new golden picture.
 void keep_shot(const ce::Surface& frame, const std::string& name) {
     if (const char* folder = std::getenv("HP_SKIN_SHOTS")) {
         EXPECT_TRUE(ce::write_rgb565_png(std::filesystem::path(folder) / (name + ".png"),
@@ -530,7 +533,34 @@ std::size_t key_pixels(const ce::Surface& frame) {
     return count;
 }
 
-TEST_F(DefaultSkin, TheHomeFormDrawsWholeAtItsDesignSizeAndAtTwiceIt) {
+// Compares the frame with its golden picture in tests/shell/default_skin, pixel by pixel. After a
+// deliberate change of the skin or its art, look at the new pictures and renew them by running
+// this test with HP_SKIN_SHOTS naming that folder.
+void expect_golden(const ce::Surface& frame, const std::string& name) {
+    const auto golden = test::read_png(std::filesystem::path(HP_SOURCE_DIR) /
+                                       "tests/shell/default_skin" / (name + ".png"));
+    ASSERT_TRUE(golden) << "no golden picture " << name;
+    ASSERT_EQ(golden->width, frame.width());
+    ASSERT_EQ(golden->height, frame.height());
+    std::size_t different = 0;
+    std::string first;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const std::uint32_t expected =
+                golden->pixels[static_cast<std::size_t>(y) * golden->width + x];
+            if (frame.row(y)[x] != test::rgb565_of(expected)) {
+                if (different++ == 0) {
+                    first = std::to_string(x) + ", " + std::to_string(y);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(different, 0u) << name << ": first different pixel at " << first;
+}
+
+TEST_F(DefaultSkin, TheHomeFormDrawsAsItsGoldenPicturesAtItsDesignSizeAndAtTwiceIt) {
+    // One font file for every face, so that the texts draw the same on every machine.
+    test::ScopedEnv font{"CE_FONT_FILE", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     const auto icon_page = stand_in(u"icon_page");
     const auto icon = stand_in(u"icon");
     struct Screen {
@@ -546,9 +576,11 @@ TEST_F(DefaultSkin, TheHomeFormDrawsWholeAtItsDesignSizeAndAtTwiceIt) {
              {std::pair{View::home, "home-"}, {View::hint, "hint-"}, {View::locked, "locked-"}}) {
             HomeScreen home(skin, {screen.width, screen.height}, shown);
             const ce::Surface& frame = home.draw();
-            keep_shot(frame, view_name + std::string(screen.name));
+            const std::string name = view_name + std::string(screen.name);
+            keep_shot(frame, name);
             // Transparent art drawn without its key would show the key colour.
-            EXPECT_EQ(key_pixels(frame), 0u);
+            EXPECT_EQ(key_pixels(frame), 0u) << name;
+            expect_golden(frame, name);
         }
     }
 }
