@@ -81,14 +81,6 @@ void Canvas::paste(const Canvas& other, int x, int y) {
     }
 }
 
-void Canvas::clear(int x, int y, int width, int height) {
-    for (int py = std::max(y, 0); py < std::min(y + height, height_); ++py) {
-        for (int px = std::max(x, 0); px < std::min(x + width, width_); ++px) {
-            at(px, py) = Pixel{};
-        }
-    }
-}
-
 Canvas Canvas::coverage_mask(double threshold) const {
     Canvas mask(width_, height_);
     for (std::size_t i = 0; i < pixels_.size(); ++i) {

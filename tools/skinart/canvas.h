@@ -43,8 +43,6 @@ public:
     }
     // Lays another canvas over this one with its top left corner at (x, y).
     void paste(const Canvas& other, int x, int y);
-    // Clears a rectangle to transparent.
-    void clear(int x, int y, int width, int height);
 
     // Opaque where anything was drawn, transparent elsewhere (the shape of the mark image).
     Canvas coverage_mask(double threshold = 0.5) const;

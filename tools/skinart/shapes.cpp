@@ -92,8 +92,4 @@ Shape except(Shape a, Shape cut) {
     return [=](double x, double y) { return a(x, y) && !cut(x, y); };
 }
 
-Shape moved(Shape a, double dx, double dy) {
-    return [=](double x, double y) { return a(x - dx, y - dy); };
-}
-
 } // namespace skinart

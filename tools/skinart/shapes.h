@@ -25,7 +25,5 @@ Shape polygon(std::vector<std::pair<double, double>> points);
 Shape either(Shape a, Shape b);
 Shape both(Shape a, Shape b);
 Shape except(Shape a, Shape cut);
-// The shape moved by (dx, dy).
-Shape moved(Shape a, double dx, double dy);
 
 } // namespace skinart
