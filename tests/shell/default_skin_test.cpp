@@ -1,0 +1,588 @@
+// The built default skin and the language files, as the shell's forms and icons read them: every
+// template and named node with its node type, every language key in both languages, and the home
+// form drawn at the skin's design size and at twice it.
+#include "ce/display/screenshot.h"
+#include "skin_ui/app/node_type_registration.h"
+#include "skin_ui/app/screen_info.h"
+#include "skin_ui/node/element.h"
+#include "skin_ui/node/node_registry.h"
+#include "skin_ui/node/skin_tree_errors.h"
+#include "skin_ui/nodes/button_node.h"
+#include "skin_ui/nodes/clip_node.h"
+#include "skin_ui/nodes/color_fill_node.h"
+#include "skin_ui/nodes/edit_node.h"
+#include "skin_ui/nodes/htable_node.h"
+#include "skin_ui/nodes/image_node.h"
+#include "skin_ui/nodes/label_edit_node.h"
+#include "skin_ui/nodes/multi_node.h"
+#include "skin_ui/nodes/progress_node.h"
+#include "skin_ui/nodes/rich_text.h"
+#include "skin_ui/nodes/text_node.h"
+#include "skin_ui/nodes/vlist_node.h"
+#include "skin_ui/nodes/vtable_node.h"
+#include "skin_ui/raster/render_surface.h"
+#include "skin_ui/raster/rgb565.h"
+#include "skin_ui/skin/language_table.h"
+#include "skin_ui/skin/properties.h"
+#include "tests/shell/shell_device.h"
+#include "tests/support/png_image.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scratch_device.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+// "page" is an "icon_page" once the shell registers that type; until then the skin gives a plain
+// node, because a skin naming an unregistered type does not load.
+constexpr const char16_t* icon_page_type = u"node";
+
+struct NamedNode {
+    const char16_t* form;  // the template
+    const char16_t* under; // the node it is looked up from; empty for the template's root
+    const char16_t* name;
+    const char16_t* type;
+};
+
+// The home form's nodes, looked up from where the form looks them up.
+const NamedNode home_nodes[] = {
+    {u"FormMain", u"", u"page", icon_page_type},
+    {u"FormMain", u"page", u"dot0", u"multinode"},
+    {u"FormMain", u"page", u"dot1", u"multinode"},
+    {u"FormMain", u"page", u"dot2", u"multinode"},
+    {u"FormMain", u"page", u"dot3", u"multinode"},
+    {u"FormMain", u"page", u"dot4", u"multinode"},
+    {u"FormMain", u"page", u"dot5", u"multinode"},
+    {u"FormMain", u"page", u"dot6", u"multinode"},
+    {u"FormMain", u"page", u"dot7", u"multinode"},
+    {u"FormMain", u"page", u"dot8", u"multinode"},
+    {u"FormMain", u"page", u"dot9", u"multinode"},
+    {u"FormMain", u"", u"top_buttons", nullptr},
+    {u"FormMain", u"top_buttons", u"btnBattery", u"button"},
+    {u"FormMain", u"btnBattery", u"battery_normal", u"progress"},
+    {u"FormMain", u"btnBattery", u"battery_pressed", u"progress"},
+    {u"FormMain", u"top_buttons", u"chkProfiles", u"multinode"},
+    {u"FormMain", u"top_buttons", u"btnTime", u"button"},
+    {u"FormMain", u"top_buttons", u"btnOperator", u"button"},
+    {u"FormMain", u"top_buttons", u"signal_strength_normal", u"progress"},
+    {u"FormMain", u"top_buttons", u"signal_strength_pressed", u"progress"},
+    {u"FormMain", u"", u"lockpanel", nullptr},
+    {u"FormMain", u"lockpanel", u"time", u"text"},
+    {u"FormMain", u"lockpanel", u"dayofweek", u"text"},
+    {u"FormMain", u"lockpanel", u"monthyear", u"text"},
+    {u"FormMain", u"lockpanel", u"slider", u"button"},
+    {u"FormMain", u"lockpanel", u"text", u"text"},
+    {u"FormMain", u"", u"nodeWiFi", nullptr},
+    {u"FormMain", u"", u"nodeBluetooth", nullptr},
+    {u"FormMain", u"", u"dragpanel", nullptr},
+    {u"FormMain", u"dragpanel", u"btnBack", u"button"},
+    {u"FormMain", u"dragpanel", u"dragtext", u"text"},
+};
+
+struct IconTemplate {
+    const char16_t* form;
+    const char16_t* button;
+    bool has_delete;
+    std::vector<NamedNode> further; // `form` is filled in by the test
+};
+
+// The applet icons: the button, its caption "text", the "delete" badge, and the nodes the icon
+// class writes, looked up from the button or from the icon's root.
+const IconTemplate icon_templates[] = {
+    {u"PlusIcon", u"btnPlus", false, {}},
+    {u"TaskIcon", u"btnTask", false, {}},
+    {u"BatteryIcon",
+     u"btnBattery",
+     true,
+     {{nullptr, u"btnBattery", u"power_progress", u"progress"}}},
+    {u"MemoryIcon", u"btnMemory", true, {{nullptr, u"btnMemory", u"phys", u"text"}}},
+    {u"PhoneIcon",
+     u"btnPhone",
+     true,
+     {{nullptr, u"", u"indicator", nullptr}, {nullptr, u"indicator", u"text", u"text"}}},
+    {u"EmailIcon",
+     u"btnEmail",
+     true,
+     {{nullptr, u"", u"indicator", nullptr}, {nullptr, u"indicator", u"text", u"text"}}},
+    {u"SmsIcon",
+     u"btnSms",
+     true,
+     {{nullptr, u"", u"indicator", nullptr}, {nullptr, u"indicator", u"text", u"text"}}},
+    {u"CalendarIcon",
+     u"btnCalendar",
+     true,
+     {{nullptr, u"btnCalendar", u"dayofweek", u"text"},
+      {nullptr, u"btnCalendar", u"day", u"text"}}},
+    {u"ActiveSyncIcon",
+     u"btnActiveSync",
+     true,
+     {{nullptr, u"btnActiveSync", u"indicator", u"multinode"}}},
+    {u"ProfileIcon", u"btnProfile", true, {{nullptr, u"btnProfile", u"indicator", u"multinode"}}},
+    {u"ClockIcon", u"btnClock", true, {{nullptr, u"btnClock", u"time", u"text"}}},
+    {u"CameraIcon", u"btnCamera", true, {}},
+    {u"IEIcon", u"btnIE", true, {}},
+    // Shortcut and setting icons share this template.
+    {u"LinkIcon", u"btnLink", true, {{nullptr, u"btnLink", u"iconnode", u"icon"}}},
+    {u"ContactIcon",
+     u"btnContact",
+     true,
+     {{nullptr, u"btnContact", u"image", u"image"}, {nullptr, u"btnContact", u"bad", u"image"}}},
+};
+
+// Every node the forms and icons look up, with the template it belongs to.
+std::vector<NamedNode> all_named_nodes() {
+    std::vector<NamedNode> nodes(std::begin(home_nodes), std::end(home_nodes));
+    for (const IconTemplate& icon : icon_templates) {
+        nodes.push_back({icon.form, u"", icon.button, u"button"});
+        nodes.push_back({icon.form, icon.button, u"text", u"text"});
+        if (icon.has_delete) {
+            nodes.push_back({icon.form, u"", u"delete", nullptr});
+        }
+        for (NamedNode further : icon.further) {
+            further.form = icon.form;
+            nodes.push_back(further);
+        }
+    }
+    return nodes;
+}
+
+std::string narrow(std::u16string_view text) {
+    return std::string(text.begin(), text.end()); // the names are ASCII
+}
+
+// The skin's elements read as written: id, type, children.
+struct RawElement {
+    std::u16string id;
+    std::u16string type;
+    std::vector<RawElement> children;
+    // Strings named "text", which nodes translate.
+    std::vector<std::u16string> texts;
+};
+
+RawElement read_element(const Properties& skin, const SkinElement& element) {
+    RawElement raw{
+        skin.get_string(element, u"id", u""s), skin.get_string(element, u"type", u""s), {}, {}};
+    if (const std::u16string text = skin.get_string(element, u"text", u""s); !text.empty()) {
+        raw.texts.push_back(text);
+    }
+    for (int i = 0; i < element.child_count(); ++i) {
+        raw.children.push_back(read_element(skin, skin.child_element(element.child_offset(i))));
+    }
+    return raw;
+}
+
+void collect(const RawElement& element, std::u16string_view id,
+             std::vector<const RawElement*>& found) {
+    for (const RawElement& child : element.children) {
+        if (child.id == id) {
+            found.push_back(&child);
+        }
+        collect(child, id, found);
+    }
+}
+
+// Every descendant with that id.
+std::vector<const RawElement*> descendants(const RawElement& element, std::u16string_view id) {
+    std::vector<const RawElement*> found;
+    collect(element, id, found);
+    return found;
+}
+
+void all_texts(const RawElement& element, std::vector<std::u16string>& texts) {
+    texts.insert(texts.end(), element.texts.begin(), element.texts.end());
+    for (const RawElement& child : element.children) {
+        all_texts(child, texts);
+    }
+}
+
+// A stand-in for a shell node type that the shell registers itself, so that its templates build
+// here; nothing when the type is registered already.
+std::optional<NodeTypeRegistration> stand_in(std::u16string_view type) {
+    try {
+        create_node(type);
+        return std::nullopt;
+    } catch (const zendro::NodeNotRegistered&) {
+        return std::make_optional<NodeTypeRegistration>(type, &make_node<Node>);
+    }
+}
+
+class DefaultSkin : public testing::Test {
+protected:
+    DefaultSkin() { shell_test::install_shell_files(device); }
+
+    void load(int width, int height, int dpi) {
+        ScreenInfo screen;
+        screen.width = screen.client_width = width;
+        screen.height = screen.client_height = height;
+        screen.orientation = 0;
+        screen.dpi = dpi;
+        ASSERT_TRUE(skin.load_skin(u"%app_path%/skins/bin/default.skin", screen));
+    }
+
+    RawElement raw_template(std::u16string_view name) const {
+        const std::optional<SkinElement> element = skin.find_element(name);
+        if (!element) {
+            ADD_FAILURE() << "no template " << narrow(name);
+            return {};
+        }
+        return read_element(skin, *element);
+    }
+
+    test::ScratchDevice device;
+    Properties skin;
+    // The framework's own types, as the Application registers them.
+    NodeTypeRegistration types[14] = {
+        {u"node", &make_node<Node>},
+        {u"text", &make_node<TextNode>},
+        {u"color", &make_node<ColorFillNode>},
+        {u"image", &make_node<ImageNode>},
+        {u"edit", &make_node<EditNode>},
+        {u"htable", &make_node<HTableNode>},
+        {u"vtable", &make_node<VTableNode>},
+        {u"button", &make_node<ButtonNode>},
+        {u"vlist", &make_node<VListNode>},
+        {u"multinode", &make_node<MultiNode>},
+        {u"progress", &make_node<ProgressNode>},
+        {u"label_edit", &make_node<LabelEditNode>},
+        {u"clip", &make_node<ClipNode>},
+        {u"richtext", &make_node<RichText>},
+    };
+};
+
+TEST_F(DefaultSkin, EveryTemplateHoldsItsNamedNodesOnceWithTheirTypes) {
+    load(240, 320, 96);
+    std::map<std::u16string, RawElement> forms;
+    for (const NamedNode& node : all_named_nodes()) {
+        SCOPED_TRACE(narrow(node.form) + " " + narrow(node.under) + "/" + narrow(node.name));
+        auto form = forms.find(node.form);
+        if (form == forms.end()) {
+            form = forms.emplace(node.form, raw_template(node.form)).first;
+        }
+        const RawElement* under = &form->second;
+        if (*node.under != u'\0') {
+            const auto parents = descendants(form->second, node.under);
+            ASSERT_EQ(parents.size(), 1u);
+            under = parents.front();
+        }
+        // One match only: a second node of the name could be the one a lookup finds.
+        const auto found = descendants(*under, node.name);
+        ASSERT_EQ(found.size(), 1u);
+        if (node.type != nullptr) {
+            EXPECT_EQ(narrow(found.front()->type), narrow(node.type));
+        }
+    }
+
+    // The dots show "another page" and "this page"; the profile states ring, vibrate, silent; the
+    // ActiveSync indicator off and on.
+    const auto states = [&](std::u16string_view form, std::u16string_view name) {
+        return descendants(forms.at(std::u16string(form)), name).front()->children.size();
+    };
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        EXPECT_EQ(states(u"FormMain", u"dot"s + digit), 2u);
+    }
+    EXPECT_EQ(states(u"FormMain", u"chkProfiles"), 3u);
+    EXPECT_EQ(states(u"ProfileIcon", u"indicator"), 3u);
+    EXPECT_EQ(states(u"ActiveSyncIcon", u"indicator"), 2u);
+
+    // The Plus and task icons never hide a badge, so they must not have one.
+    for (const char16_t* form : {u"PlusIcon", u"TaskIcon"}) {
+        EXPECT_TRUE(descendants(forms.at(form), u"delete").empty()) << narrow(form);
+    }
+}
+
+TEST_F(DefaultSkin, EveryTemplateBuildsAndItsNodesAreFoundAsTheFormsFindThem) {
+    load(480, 640, 192);
+    const auto icon_page = stand_in(u"icon_page");
+    const auto icon = stand_in(u"icon");
+    std::map<std::u16string, std::unique_ptr<Element>> built;
+    for (const NamedNode& node : all_named_nodes()) {
+        SCOPED_TRACE(narrow(node.form) + " " + narrow(node.under) + "/" + narrow(node.name));
+        auto& form = built[node.form];
+        if (!form) {
+            form = std::make_unique<Element>();
+            ASSERT_TRUE(form->load_named(skin, node.form));
+        }
+        const Node* under = *node.under == u'\0' ? form.get() : form->find_child(node.under);
+        ASSERT_NE(under, nullptr);
+        const Node* found = under->find_child(node.name);
+        ASSERT_NE(found, nullptr);
+        const std::u16string_view type = node.type ? node.type : u"";
+        if (type == u"button") {
+            EXPECT_NE(dynamic_cast<const ButtonNode*>(found), nullptr);
+        } else if (type == u"multinode") {
+            EXPECT_NE(dynamic_cast<const MultiNode*>(found), nullptr);
+        } else if (type == u"progress") {
+            EXPECT_NE(dynamic_cast<const ProgressNode*>(found), nullptr);
+            // A bar needs its line to show a level.
+            EXPECT_NE(found->find_child(u"#line"), nullptr);
+        } else if (type == u"text") {
+            EXPECT_NE(dynamic_cast<const TextNode*>(found), nullptr);
+        } else if (type == u"image") {
+            EXPECT_NE(dynamic_cast<const ImageNode*>(found), nullptr);
+        }
+    }
+    // Every picture file of the skin loaded: none is the 1 x 1 stand-in for missing art.
+    ASSERT_FALSE(skin.pictures().empty());
+    for (const Picture& picture : skin.pictures()) {
+        EXPECT_FALSE(picture.is_default());
+        EXPECT_GT(picture.bitmap->size().x, 1);
+    }
+}
+
+// The language keys that the shell's start-up, home form, lock screen and icons translate.
+const char16_t* const shell_keys[] = {
+    u"NoSkins",       u"SLIDE_TO_UNLOCK", u"FIRST_DRAG_TEXT", u"NoService",     u"Menu",
+    u"Running",       u"Battery",         u"Memory",          u"Phone",         u"Email",
+    u"Sms",           u"ActiveSync",      u"Profile",         u"Clock",         u"DAY_OF_WEEK_0",
+    u"DAY_OF_WEEK_1", u"DAY_OF_WEEK_2",   u"DAY_OF_WEEK_3",   u"DAY_OF_WEEK_4", u"DAY_OF_WEEK_5",
+    u"DAY_OF_WEEK_6", u"Camera",
+};
+
+// Names that read the same in Russian.
+const char16_t* const same_in_every_language[] = {u"Sms", u"ActiveSync"};
+
+bool has_cyrillic(std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (c >= 0x0400 && c <= 0x04FF) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(DefaultSkin, BothLanguagesHoldEveryKeyTheShellAndTheSkinTranslate) {
+    load(240, 320, 96);
+    std::vector<std::u16string> keys(std::begin(shell_keys), std::end(shell_keys));
+    const std::size_t shell_key_count = keys.size();
+    for (const char16_t* form :
+         {u"FormMain", u"PlusIcon", u"TaskIcon", u"BatteryIcon", u"MemoryIcon", u"PhoneIcon",
+          u"EmailIcon", u"SmsIcon", u"ActiveSyncIcon", u"ProfileIcon", u"ClockIcon"}) {
+        all_texts(raw_template(form), keys);
+    }
+    ASSERT_GT(keys.size(), shell_key_count); // the skin's own texts were found
+
+    LanguageTable english;
+    LanguageTable russian;
+    ASSERT_TRUE(english.load(u"%app_path%/english.lng"));
+    ASSERT_TRUE(russian.load(u"%app_path%/russian.lng"));
+    const std::u16string missing = u"\uFFFF";
+    for (const std::u16string& key : keys) {
+        SCOPED_TRACE(narrow(key));
+        const std::u16string in_english = english.translate(key, missing);
+        const std::u16string in_russian = russian.translate(key, missing);
+        EXPECT_NE(in_english, missing);
+        ASSERT_NE(in_russian, missing);
+        EXPECT_FALSE(in_russian.empty());
+        if (std::find(std::begin(same_in_every_language), std::end(same_in_every_language), key) ==
+            std::end(same_in_every_language)) {
+            EXPECT_TRUE(has_cyrillic(in_russian));
+        }
+    }
+    // Seven different weekday names in each language.
+    for (const LanguageTable* language : {&english, &russian}) {
+        std::set<std::u16string> days;
+        for (char16_t digit = u'0'; digit <= u'6'; ++digit) {
+            days.insert(language->translate(u"DAY_OF_WEEK_"s + digit));
+        }
+        EXPECT_EQ(days.size(), 7u);
+    }
+}
+
+enum class View { home, hint, locked };
+
+// The home form as its load leaves it, with the drag hint shown, or locked; at home with some
+// icons in the page's grid as the icon page places them (cells of a quarter of the page's width
+// and height).
+class HomeScreen {
+public:
+    HomeScreen(Properties& skin, Point size, View shown)
+        : surface_(size) {
+        const bool locked = shown == View::locked;
+        EXPECT_TRUE(form_.load_named(skin, u"FormMain"));
+        for (const char16_t* hidden : {u"lockpanel", u"top_buttons", u"dragpanel"}) {
+            form_.find_child(hidden)->set_visible(false);
+        }
+        if (locked) {
+            form_.find_child(u"lockpanel")->set_visible(true);
+            form_.find_child(u"top_buttons")->set_visible(true);
+            text(u"time", u"12:45");
+            text(u"dayofweek", u"Thursday");
+            text(u"monthyear", u"31 December 2026");
+            static_cast<ButtonNode*>(form_.find_child(u"btnTime"))->set_text(u"12:45");
+            static_cast<ButtonNode*>(form_.find_child(u"btnOperator"))->set_text(u"Hearth Mobile");
+            for (const char16_t* level : {u"battery_normal", u"signal_strength_normal"}) {
+                static_cast<ProgressNode*>(form_.find_child(level))->set_level(0.6);
+            }
+        }
+        hint_ = shown == View::hint;
+        form_.set_horizontal(0, size.x);
+        form_.set_vertical(0, size.y);
+        if (!locked) {
+            add_icons(skin);
+            form_.set_horizontal(0, size.x); // the dots changed
+            form_.set_vertical(0, size.y);
+        }
+    }
+
+    // The icons are drawn over the form, as the page draws them, and the hint over both.
+    const ce::Surface& draw() {
+        const SurfaceView view(*surface_.surface());
+        form_.paint(view, {0, 0});
+        const Node& page = *form_.find_child(u"page");
+        const Point cell{page.size().x / 4, page.size().y / 4};
+        for (std::size_t i = 0; i < icons_.size(); ++i) {
+            const Point at{page.position().x + cell.x * static_cast<int>(i % 4),
+                           page.position().y + cell.y * static_cast<int>(i / 4)};
+            icons_[i]->paint(view, at);
+        }
+        if (hint_) {
+            Node& hint = *form_.find_child(u"dragpanel");
+            hint.set_visible(true);
+            hint.paint(view, hint.position());
+        }
+        return *surface_.surface();
+    }
+
+private:
+    void text(const char16_t* name, std::u16string_view value) {
+        static_cast<TextNode*>(form_.find_child(name))->set_text(value);
+    }
+
+    void add_icons(Properties& skin) {
+        const Node& page = *form_.find_child(u"page");
+        const Point cell{page.size().x / 4, page.size().y / 4};
+        for (const char16_t* name :
+             {u"PlusIcon", u"PhoneIcon", u"SmsIcon", u"TaskIcon", u"EmailIcon", u"BatteryIcon",
+              u"ProfileIcon", u"ClockIcon", u"MemoryIcon", u"CalendarIcon", u"ActiveSyncIcon",
+              u"CameraIcon", u"IEIcon", u"LinkIcon", u"ContactIcon"}) {
+            auto icon = std::make_unique<Element>();
+            EXPECT_TRUE(icon->load_named(skin, name));
+            icons_.push_back(std::move(icon));
+        }
+        // Two pages, the first shown, as the icon page marks them.
+        for (int i = 0; i < 10; ++i) {
+            form_.find_child(u"dot" + std::u16string(1, static_cast<char16_t>(u'0' + i)))
+                ->set_visible(i < 2);
+        }
+        static_cast<MultiNode*>(form_.find_child(u"dot0"))->set_state(1, false);
+        // What the icons write into their nodes.
+        const auto in = [&](std::size_t icon, const char16_t* name) {
+            return icons_[icon]->find_child(name);
+        };
+        static_cast<TextNode*>(in(2, u"indicator")->find_child(u"text"))->set_text(u"3");
+        in(1, u"indicator")->set_visible(false);
+        in(4, u"indicator")->set_visible(false);
+        static_cast<ProgressNode*>(in(5, u"power_progress"))->set_level(0.7);
+        static_cast<TextNode*>(in(7, u"time"))->set_text(u"12:45");
+        static_cast<TextNode*>(in(8, u"phys"))->set_text(u"42%");
+        static_cast<TextNode*>(in(9, u"dayofweek"))->set_text(u"Thu");
+        static_cast<TextNode*>(in(9, u"day"))->set_text(u"31");
+        static_cast<TextNode*>(in(9, u"text"))->set_text(u"Calendar");
+        static_cast<TextNode*>(in(11, u"text"))->set_text(u"Camera");
+        static_cast<TextNode*>(in(12, u"text"))->set_text(u"Internet Explorer");
+        static_cast<TextNode*>(in(13, u"text"))->set_text(u"Word Mobile");
+        static_cast<TextNode*>(in(14, u"text"))->set_text(u"Anna Berg");
+        in(14, u"bad")->set_visible(false);
+        // Out of edit mode the badges are hidden; the camera shows its badge as in edit mode.
+        for (std::size_t i = 0; i < icons_.size(); ++i) {
+            if (Node* badge = in(i, u"delete"); badge && i != 11) {
+                badge->set_visible(false);
+            }
+        }
+        for (const auto& icon : icons_) {
+            icon->set_horizontal(0, cell.x);
+            icon->set_vertical(0, cell.y);
+        }
+    }
+
+    Element form_;
+    bool hint_ = false;
+    std::vector<std::unique_ptr<Element>> icons_;
+    RenderSurface surface_;
+};
+
+// Writes the frame into HP_SKIN_SHOTS (a folder), when that is set, for a look at it or to take it
+// as the new golden picture.
+void keep_shot(const ce::Surface& frame, const std::string& name) {
+    if (const char* folder = std::getenv("HP_SKIN_SHOTS")) {
+        EXPECT_TRUE(ce::write_rgb565_png(std::filesystem::path(folder) / (name + ".png"),
+                                         frame.width(), frame.height(), frame.pitch(),
+                                         frame.row(0)));
+    }
+}
+
+std::size_t key_pixels(const ce::Surface& frame) {
+    std::size_t count = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            count += frame.row(y)[x] == transparent_rgb565 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Compares the frame with its golden picture in tests/shell/default_skin, pixel by pixel. After a
+// deliberate change of the skin or its art, look at the new pictures and renew them by running
+// this test with HP_SKIN_SHOTS naming that folder.
+void expect_golden(const ce::Surface& frame, const std::string& name) {
+    const auto golden = test::read_png(std::filesystem::path(HP_SOURCE_DIR) /
+                                       "tests/shell/default_skin" / (name + ".png"));
+    ASSERT_TRUE(golden) << "no golden picture " << name;
+    ASSERT_EQ(golden->width, frame.width());
+    ASSERT_EQ(golden->height, frame.height());
+    std::size_t different = 0;
+    std::string first;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const std::uint32_t expected =
+                golden->pixels[static_cast<std::size_t>(y) * golden->width + x];
+            if (frame.row(y)[x] != test::rgb565_of(expected)) {
+                if (different++ == 0) {
+                    first = std::to_string(x) + ", " + std::to_string(y);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(different, 0u) << name << ": first different pixel at " << first;
+}
+
+TEST_F(DefaultSkin, TheHomeFormDrawsAsItsGoldenPicturesAtItsDesignSizeAndAtTwiceIt) {
+    // One font file for every face, so that the texts draw the same on every machine.
+    test::ScopedEnv font{"CE_FONT_FILE", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    const auto icon_page = stand_in(u"icon_page");
+    const auto icon = stand_in(u"icon");
+    struct Screen {
+        int width, height, dpi;
+        const char* name;
+    };
+    for (const Screen screen :
+         {Screen{240, 320, 96, "240x320"}, Screen{480, 640, 192, "480x640"}}) {
+        SCOPED_TRACE(screen.name);
+        load(screen.width, screen.height, screen.dpi);
+        ASSERT_TRUE(skin.load(u"%app_path%/english.lng"));
+        for (const auto& [shown, view_name] :
+             {std::pair{View::home, "home-"}, {View::hint, "hint-"}, {View::locked, "locked-"}}) {
+            HomeScreen home(skin, {screen.width, screen.height}, shown);
+            const ce::Surface& frame = home.draw();
+            const std::string name = view_name + std::string(screen.name);
+            keep_shot(frame, name);
+            // Transparent art drawn without its key would show the key colour.
+            EXPECT_EQ(key_pixels(frame), 0u) << name;
+            expect_golden(frame, name);
+        }
+    }
+}
+
+} // namespace
