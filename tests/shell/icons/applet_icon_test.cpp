@@ -6,6 +6,7 @@
 #include "shell/icons/state_icon.h"
 #include "shell/icons/task_icon.h"
 
+#include "ce/locale/utf8.h"
 #include "model/applet_info.h"
 #include "skin_ui/node/child_binding.h"
 #include "skin_ui/node/skin_tree_errors.h"
@@ -95,7 +96,7 @@ protected:
 
 TEST_F(AppletIconTest, WordsAreExactAndUnknownOnesMakeNothing) {
     for (const char16_t* word : {u"Link", u"Plus", u"plus ", u"", u"battery", u"link"}) {
-        SCOPED_TRACE(std::u16string(word).size());
+        SCOPED_TRACE(ce::to_utf8(word));
         EXPECT_EQ(make(word), nullptr);
     }
     auto plus = make(u"plus");
