@@ -8,8 +8,10 @@
 #include "model/system_model.h"
 #include "platform/log.h"
 #include "platform/wide_text.h"
+#include "shell/nodes/icon_page.h"
 #include "shell/shell_controller.h"
 #include "skin_ui/app/application.h"
+#include "skin_ui/app/node_type_registration.h"
 #include "skin_ui/app/screen_info.h"
 
 #include <memory>
@@ -42,6 +44,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line_text, int) {
     application.grab_input(false);
     application.enter_direct_mode(read_screen_info().orientation);
     log_step(u"WinMain 3\n");
+    // The shell's node types, unregistered after the model has gone.
+    const NodeTypeRegistration icon_page_type(u"icon_page", &create_icon_page_node);
     SystemModel model(instance);
     if (is_start_word(command_line)) {
         auto controller = std::make_unique<ShellController>(command_line);
