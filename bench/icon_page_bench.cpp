@@ -133,7 +133,7 @@ struct Scene {
     // The pages dragged halfway and held there.
     void hold_halfway() {
         page->pointer_button(pen(400, 600, true, 1000));
-        page->pointer_move(pen(400 - width / 2, 600, false, 1400));
+        page->pointer_move(pen(400 - width / 2, 600, false, 1100));
     }
     void scroll_frame() {
         form.tick(1.0 / 60);
