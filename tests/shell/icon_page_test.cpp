@@ -72,11 +72,15 @@ TEST_F(IconPageTest, Timings) {
              press({30, 40});
              frames(4, 0.125);
              EXPECT_FALSE(page->in_edit_mode());
+             EXPECT_TRUE(icon(0, 0)->pressed());
              EXPECT_EQ(page->page_count(), 3);
              frame(0.125);
              EXPECT_TRUE(page->in_edit_mode());
              EXPECT_EQ(page->page_count(), 4);
              EXPECT_EQ(page->lifted_icon(), nullptr);
+             // The icon lost the press without a click.
+             EXPECT_FALSE(icon(0, 0)->pressed());
+             EXPECT_EQ(icon(0, 0)->clicks, 0);
              // The next frame lifts the icon; its slot shows as empty.
              frame(0.125);
              ASSERT_NE(page->lifted_icon(), nullptr);
