@@ -110,6 +110,8 @@ private:
     // An icon of the pages shown, or the lifted one, has changed since it was last painted.
     bool shown_icons_changed() const;
     int shown_page() const;
+    // Logs the reason and marks redraw up the chain.
+    void mark_dirty(const char* where);
 
     std::vector<Page> pages_;
     AppletIcon* pressed_child_ = nullptr;

@@ -1,5 +1,9 @@
 #include "tests/shell/icon_page_skin.h"
 
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "tests/support/device_log.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -290,6 +294,31 @@ TEST_F(IconPageEditTest, SaveWritesTheCountThenEachIconPageByPage) {
         short_out.capacity = capacity;
         EXPECT_FALSE(page->save(short_out));
     }
+}
+
+TEST_F(IconPageEditTest, TheLogTellsWhatMarkedThePage) {
+    add_icons(0, 1);
+    settle();
+    // The log notices a switch at its next use: off and on again starts this device's file, and
+    // off at the end leaves no open file behind.
+    const auto switch_log = [](DWORD on) {
+        ASSERT_TRUE(reg_set_dword("HKEY_CURRENT_USER\\Software\\TALO", u"Log", on));
+        get_log();
+    };
+    switch_log(0);
+    switch_log(1);
+    press({30, 40});
+    frames(6, 0.125); // edit mode on the fifth frame, the icon lifted on the sixth
+    release({30, 40});
+    page->stop_drag_mode();
+    EXPECT_EQ(test::log_text(device, "shell_tests"), "make_dirty mouse_button 1\n"
+                                                     "make_dirty life_cycle 2\n"
+                                                     "make_dirty life_cycle 4\n"
+                                                     "make_dirty life_cycle 3\n"
+                                                     "make_dirty life_cycle 4\n"
+                                                     "make_dirty force_drop\n"
+                                                     "make_dirty stop_drag_mode\n");
+    switch_log(0);
 }
 
 } // namespace
