@@ -1,6 +1,7 @@
 #include "model/contacts_source.h"
 
 #include "ce/com/co_create_instance.h"
+#include "ce/contacts/contact_properties.h"
 #include "ce/display/dc_surface.h"
 #include "ce/display/memory_surface.h"
 #include "ce/files/file_handle.h"
@@ -21,11 +22,11 @@ namespace {
 // The properties read of every contact: the object id, first name, last name and company, then
 // the entry fields in the order of the field table.
 constexpr std::size_t name_properties = 4;
-constexpr std::size_t requested_count = name_properties + ContactEntry::field_count;
+constexpr WORD requested_count = name_properties + ContactEntry::field_count;
 using PropertyRequest = std::array<CEPROPID, requested_count>;
 
 PropertyRequest property_request() {
-    PropertyRequest ids{0x10000066, 0x0082001F, 0x0084001F, 0x008A001F};
+    PropertyRequest ids{PIMPR_OID, PIMPR_FIRST_NAME, PIMPR_LAST_NAME, PIMPR_COMPANY_NAME};
     for (std::int32_t field = 0; field < ContactEntry::field_count; ++field) {
         ids[name_properties + static_cast<std::size_t>(field)] = ContactEntry::property_id(field);
     }
@@ -42,14 +43,9 @@ public:
     PropertyBuffer(const PropertyBuffer&) = delete;
     PropertyBuffer& operator=(const PropertyBuffer&) = delete;
 
-    // A read into the buffer through `get_props` (an item's or a collection's GetProps); true
-    // when it succeeded and returned values.
-    template <class GetProps>
-    bool read(const PropertyRequest& ids, GetProps get_props) {
-        const HRESULT result = get_props(ids.data(), CEDB_ALLOWREALLOC,
-                                         static_cast<WORD>(ids.size()), &values_, &size_, heap_);
-        return SUCCEEDED(result) && values_ != nullptr;
-    }
+    // The slots a GetProps call fills in and may reallocate.
+    CEPROPVAL** values_slot() { return &values_; }
+    ULONG* size_slot() { return &size_; }
 
     const CEPROPVAL* values() const { return values_; }
 
@@ -58,6 +54,11 @@ private:
     CEPROPVAL* values_ = nullptr;
     ULONG size_ = 0;
 };
+
+// Whether a GetProps call succeeded and gave values.
+bool was_read(HRESULT result, const PropertyBuffer& buffer) {
+    return SUCCEEDED(result) && buffer.values() != nullptr;
+}
 
 bool present(const CEPROPVAL& value) {
     return (value.wFlags & CEDB_PROPNOTFOUND) == 0;
@@ -194,10 +195,11 @@ void ContactsSource::load_all(std::vector<Contact>& contacts) {
     const PropertyRequest ids = property_request();
     PropertyBuffer buffer(heap_);
     for (std::size_t i = 0; i < total; ++i) {
-        const bool read = buffer.read(ids, [&](auto... arguments) {
-            return items2->GetProps(static_cast<int>(i) + 1, arguments...);
-        });
-        if (!read) {
+        // The collection counts from 1.
+        const HRESULT result =
+            items2->GetProps(static_cast<int>(i) + 1, ids.data(), CEDB_ALLOWREALLOC,
+                             requested_count, buffer.values_slot(), buffer.size_slot(), heap_);
+        if (!was_read(result, buffer)) {
             continue;
         }
         fill_contact(contacts[i], buffer.values());
@@ -214,9 +216,10 @@ bool ContactsSource::read_contact(Contact& contact) {
         return false;
     }
     PropertyBuffer buffer(heap_);
-    const bool read = buffer.read(property_request(),
-                                  [&](auto... arguments) { return item->GetProps(arguments...); });
-    if (!read) {
+    const PropertyRequest ids = property_request();
+    const HRESULT result = item->GetProps(ids.data(), CEDB_ALLOWREALLOC, requested_count,
+                                          buffer.values_slot(), buffer.size_slot(), heap_);
+    if (!was_read(result, buffer)) {
         return false;
     }
     fill_contact(contact, buffer.values());
