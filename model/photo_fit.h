@@ -1,7 +1,8 @@
 // Where a contact's picture goes in the box it is shown in: the size it is scaled to (the
 // thumbnail) and the thumbnail's top-left corner in the box. A picture smaller than the box on both
-// sides keeps its size and is centred; a larger one is scaled to fill the box, cropped either side
-// when it is wide and cut at the bottom when it is tall.
+// sides keeps its size and is centred. Any other is scaled: a wide one to the box's height, centred
+// across and cropped equally either side; a tall one to the box's width, top-aligned and cut at the
+// bottom. A scaled thumbnail can still leave part of a box of another shape uncovered.
 #pragma once
 
 #include <cstdint>
