@@ -32,9 +32,9 @@ std::u16string key_of(const std::u16string& base, long long index) {
     return base + u"," + decimal(index);
 }
 
-// The name by which a key may name a library: a bare "*.cpl" file name, which the platform takes
-// from the Windows folder. Keys come from stored pages, so one with a folder (after its macro is
-// expanded) or of another kind of library loads nothing.
+// Keys come from stored pages, so a key loads a library only by a bare "*.cpl" name (also once
+// its macro is expanded), which the platform takes from the Windows folder: a folder, or a
+// library of another kind, loads nothing.
 bool is_bare_applet_library_name(const std::u16string& file_part) {
     const std::u16string expanded = expand_path(file_part);
     if (expanded.find_first_of(u"\\/") != std::u16string::npos) {
