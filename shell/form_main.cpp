@@ -24,6 +24,7 @@
 #include "skin_ui/app/screen_info.h"
 #include "skin_ui/app/stopwatch.h"
 #include "skin_ui/node/child_binding.h"
+#include "skin_ui/node/skin_tree_errors.h"
 #include "skin_ui/nodes/button_node.h"
 #include "skin_ui/nodes/multi_node.h"
 #include "skin_ui/nodes/progress_node.h"
@@ -161,14 +162,10 @@ void FormMain::load(Properties& store) {
     layout_grid();
     load_pages();
     if (!plus_present_) {
-        if (auto icon = create_icon(u"plus", store_, AppletInfo{}, true)) {
-            page_->insert(0, page_->count(0), std::move(icon));
-        }
+        append_icon(0, u"plus", AppletInfo{});
     }
     if (!task_present_) {
-        if (auto icon = create_icon(u"task", store_, AppletInfo{}, true)) {
-            page_->insert(0, page_->count(0), std::move(icon));
-        }
+        append_icon(0, u"task", AppletInfo{});
     }
     save_pages();
 }
@@ -215,7 +212,7 @@ bool FormMain::load_pages() {
 void FormMain::place_record(const std::u16string& type, const std::u16string& parameter, int page) {
     AppletInfo record;
     if (type == u"plus" || type == u"task") {
-        if (auto icon = create_icon(type, store_, record, true)) {
+        if (auto icon = make_icon(type, record)) {
             page_->insert(page, page_->count(page), std::move(icon));
             (type == u"plus" ? plus_present_ : task_present_) = true;
         }
@@ -235,12 +232,29 @@ void FormMain::place_record(const std::u16string& type, const std::u16string& pa
 }
 
 bool FormMain::append_icon(int page, const std::u16string& type, const AppletInfo& record) {
-    auto icon = create_icon(type, store_, record, true);
+    auto icon = make_icon(type, record);
     if (!icon) {
         return false;
     }
     page_->insert(page, page_->count(page), std::move(icon));
     return true;
+}
+
+// A skin that cannot build an icon costs that icon only: the form, and the bus handler that asked
+// for it, go on without it.
+std::unique_ptr<AppletIcon> FormMain::make_icon(const std::u16string& type,
+                                                const AppletInfo& record) {
+    try {
+        return create_icon(type, store_, record, true);
+    } catch (const zendro::NodeNotFoundInSkin& error) {
+        get_log() << u"icon " << type << u" left out: no template " << error.template_name << u"\n";
+    } catch (const zendro::NodeNotFound& error) {
+        get_log() << u"icon " << type << u" left out: no " << error.child_name << u" in "
+                  << error.parent_id << u"\n";
+    } catch (const zendro::NodeNotRegistered& error) {
+        get_log() << u"icon " << type << u" left out: no node type " << error.type_name << u"\n";
+    }
+    return nullptr;
 }
 
 void FormMain::fill_default_page() {

@@ -86,6 +86,8 @@ private:
     void tick(double dt) override { life_cycle(dt); }
     // Inserts the icon made for the type at the end of the page; false when none was made.
     bool append_icon(int page, const std::u16string& type, const AppletInfo& record);
+    // The icon for the type; null when there is none of that type or the skin cannot build it.
+    std::unique_ptr<AppletIcon> make_icon(const std::u16string& type, const AppletInfo& record);
     void place_record(const std::u16string& type, const std::u16string& parameter, int page);
     void add_chosen_applets(const ModelEvent& event);
     void add_chosen_contacts(const ModelEvent& event);

@@ -224,6 +224,34 @@ TEST_F(FormMainTest, AFileThatCannotBeTakenWholeIsKeptAsideAndTheDefaultPageShow
     }
 }
 
+TEST_F(FormMainTest, AnIconTheSkinCannotBuildIsLeftOutWithALogLine) {
+    // The default skin without its task icon, drawn and compiled as the build does.
+    const fs::path art = device.host("Temp/art");
+    fs::create_directories(art);
+    ASSERT_EQ(test::SpawnedProcess(fs::path(HP_BIN_DIR) / "skinart", {art.string()}).wait(60s), 0);
+    std::string source = test::file_contents(fs::path(HP_SOURCE_DIR) / "skins/default/skin.xml");
+    const std::string task_template = "<template name=\"TaskIcon\">";
+    const auto at = source.find(task_template);
+    ASSERT_NE(at, std::string::npos);
+    source.replace(at, task_template.size(), "<template name=\"Unused\">");
+    test::put_file(art / "skin.xml", source);
+    ASSERT_EQ(test::SpawnedProcess(
+                  fs::path(HP_BIN_DIR) / "skinc",
+                  {(art / "skin.xml").string(),
+                   device.host("Program Files/Hearthpane/skins/bin/default.skin").string()})
+                  .wait(60s),
+              0);
+    test::put_file(pages_file(),
+                   count_field(2) + record(0, u"task", u"") + record(0, u"plus", u""));
+    start();
+    make_form();
+    EXPECT_EQ(form->page()->count(0), 1);
+    EXPECT_NE(
+        test::log_text(device, "shell_tests").find("icon task left out: no template TaskIcon\n"),
+        std::string::npos);
+    EXPECT_EQ(test::file_contents(pages_file()), count_field(1) + record(0, u"plus", u""));
+}
+
 TEST_F(FormMainTest, ArrowKeysAndEnterEndADragAndAreTaken) {
     start();
     make_form();
