@@ -2,14 +2,15 @@
 
 #include "ce/kernel/last_error.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
 
 namespace ce {
 
-Bitmap::Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down,
-               std::unique_ptr<std::uint8_t[]> storage)
+Bitmap::Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down, Storage storage)
     : width_(width)
     , height_(height)
     , bits_per_pixel_(bits_per_pixel)
@@ -19,8 +20,13 @@ Bitmap::Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down,
 
 std::shared_ptr<Bitmap> Bitmap::create(int width, int height, int bits_per_pixel, bool top_down) {
     const auto stride = ((static_cast<std::size_t>(width) * bits_per_pixel + 31) / 32) * 4;
+    // calloc of no bytes may give null: at least one is asked for.
+    const std::size_t bytes = std::max<std::size_t>(stride * static_cast<std::size_t>(height), 1);
+    Storage storage(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+    if (!storage) {
+        return nullptr;
+    }
     try {
-        auto storage = std::make_unique<std::uint8_t[]>(stride * static_cast<std::size_t>(height));
         return std::make_shared<Bitmap>(Key{}, width, height, bits_per_pixel, top_down,
                                         std::move(storage));
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 struct HBITMAP__;
@@ -58,10 +59,15 @@ namespace ce {
 
 class Bitmap : public GdiObject {
     struct Key {};
+    struct FreeStorage {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
 
 public:
-    Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down,
-           std::unique_ptr<std::uint8_t[]> storage);
+    // Pixels from calloc: large ones come as fresh zero pages, not written until drawn on.
+    using Storage = std::unique_ptr<std::uint8_t[], FreeStorage>;
+
+    Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down, Storage storage);
 
     // A zeroed bitmap; null when memory runs out.
     static std::shared_ptr<Bitmap> create(int width, int height, int bits_per_pixel, bool top_down);
@@ -88,7 +94,7 @@ private:
     int bits_per_pixel_;
     int stride_;
     bool top_down_;
-    std::unique_ptr<std::uint8_t[]> storage_;
+    Storage storage_;
 };
 
 } // namespace ce
