@@ -1,10 +1,10 @@
 // A record of resolved font faces kept between starts, so that a program whose every face is
 // already known need not load the font configuration. It holds what was asked (family, weight,
 // slant) with the file that served it, and the identity of everything the answer depended on: the
-// configuration files and folders, the font folders, the configuration's includes (present or
-// not), the configuration library itself, and a context of settings (library version, environment,
-// program name). The record is trusted only while all of these are as recorded; a record that
-// cannot be read is ignored.
+// configuration files and folders, the font folders and the folders of the font caches, the
+// configuration's includes (present or not), the configuration library itself, and a context of
+// settings (library version, environment, program name). The record is trusted only while all of
+// these are as recorded; a record that cannot be read is ignored.
 #pragma once
 
 #include <cstdint>

@@ -179,7 +179,8 @@ void add_include_targets(const std::string& file, const std::string& main_folder
     }
 }
 
-// The files and folders the configuration was made from, with their identity now.
+// The files and folders the configuration was made from, and the folders of its font caches, with
+// their identity now.
 std::vector<StampedPath> configuration_inputs(FcConfig* config) {
     std::set<std::string> paths;
     Dl_info library{};
@@ -197,6 +198,11 @@ std::vector<StampedPath> configuration_inputs(FcConfig* config) {
         paths.insert(folder);
     }
     for (const std::string& folder : strings_of(FcConfigGetFontDirs(config))) {
+        paths.insert(folder);
+    }
+    // A rebuilt font cache (new font data without a change of the font folders) is renamed into
+    // one of these.
+    for (const std::string& folder : strings_of(FcConfigGetCacheDirs(config))) {
         paths.insert(folder);
     }
     std::vector<StampedPath> inputs;
