@@ -117,14 +117,52 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-// Every place an <include> of the configuration file may name, whether or not anything is there
-// now: a file created there later changes the configuration. More places than fontconfig would
-// try are harmless; they only make the record give way sooner.
-void add_include_targets(const std::string& file, const std::string& main_folder,
+// Calls `visit` with the attributes and the trimmed text of every <name ...>text</name> element of
+// the configuration text, comments included (which only adds places to watch). False when
+// `visit` does.
+template <typename Visit>
+bool for_each_element(std::string_view text, std::string_view name, Visit visit) {
+    const std::string open = "<" + std::string(name);
+    const std::string close = "</" + std::string(name) + ">";
+    for (std::size_t at = text.find(open); at != std::string_view::npos; at = text.find(open, at)) {
+        at += open.size();
+        if (at >= text.size() || (text[at] != ' ' && text[at] != '>' && text[at] != '\t' &&
+                                  text[at] != '\n' && text[at] != '\r')) {
+            continue;
+        }
+        const auto tag_end = text.find('>', at);
+        if (tag_end == std::string_view::npos || text[tag_end - 1] == '/') {
+            continue;
+        }
+        const auto end = text.find(close, tag_end);
+        if (end == std::string_view::npos) {
+            return true;
+        }
+        if (!visit(text.substr(at, tag_end - at),
+                   trimmed(text.substr(tag_end + 1, end - tag_end - 1)))) {
+            return false;
+        }
+        at = end;
+    }
+    return true;
+}
+
+bool has_prefix(std::string_view attributes, std::string_view prefix) {
+    const std::string quoted = "prefix=\"" + std::string(prefix) + "\"";
+    const std::string single = "prefix='" + std::string(prefix) + "'";
+    return attributes.find(quoted) != std::string_view::npos ||
+           attributes.find(single) != std::string_view::npos;
+}
+
+// Adds every place an <include> of the configuration file may name, whether or not anything is
+// there now: a file created there later changes the configuration. More places than fontconfig
+// would try are harmless; they only make the record give way sooner. False when the file names
+// places from the working folder, which a record cannot follow.
+bool add_include_targets(const std::string& file, const std::string& main_folder,
                          std::set<std::string>& paths) {
     const auto text = read_small_file(file);
     if (!text) {
-        return;
+        return true;
     }
     const std::string home = environment("HOME");
     std::string config_home = environment("XDG_CONFIG_HOME");
@@ -141,47 +179,46 @@ void add_include_targets(const std::string& file, const std::string& main_folder
         rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     }
 
-    std::string_view rest = *text;
-    while (true) {
-        const auto open = rest.find("<include");
-        if (open == std::string_view::npos) {
-            return;
+    const auto include = [&](std::string_view attributes, std::string_view target_text) {
+        const std::string target(target_text);
+        if (has_prefix(attributes, "cwd")) {
+            return false;
         }
-        const auto tag_end = rest.find('>', open);
-        if (tag_end == std::string_view::npos) {
-            return;
-        }
-        const auto close = rest.find("</include>", tag_end);
-        if (close == std::string_view::npos) {
-            return;
-        }
-        const std::string target(trimmed(rest.substr(tag_end + 1, close - tag_end - 1)));
-        rest.remove_prefix(close);
         if (target.empty()) {
-            continue;
+            return true;
         }
         if (target[0] == '/') {
             paths.insert(target);
-            continue;
-        }
-        if (target[0] == '~') {
+        } else if (target[0] == '~') {
             if (!home.empty()) {
                 paths.insert(home + target.substr(1));
             }
-            continue;
+        } else {
+            if (!config_home.empty()) {
+                paths.insert(config_home + "/" + target);
+            }
+            for (const std::string& folder : folders) {
+                paths.insert(folder + "/" + target);
+            }
         }
-        if (!config_home.empty()) {
-            paths.insert(config_home + "/" + target);
+        return true;
+    };
+    // Font and cache folders given relative without a prefix are taken from the working folder.
+    const auto folder = [](std::string_view attributes, std::string_view path) {
+        if (has_prefix(attributes, "cwd")) {
+            return false;
         }
-        for (const std::string& folder : folders) {
-            paths.insert(folder + "/" + target);
-        }
-    }
+        const bool prefixed = attributes.find("prefix=") != std::string_view::npos;
+        return prefixed || path.empty() || path[0] == '/' || path[0] == '~';
+    };
+    return for_each_element(*text, "include", include) && for_each_element(*text, "dir", folder) &&
+           for_each_element(*text, "cachedir", folder);
 }
 
 // The files and folders the configuration was made from, and the folders of its font caches, with
 // their identity now.
-std::vector<StampedPath> configuration_inputs(FcConfig* config) {
+// Nothing when the configuration depends on the working folder.
+std::optional<std::vector<StampedPath>> configuration_inputs(FcConfig* config) {
     std::set<std::string> paths;
     Dl_info library{};
     if (::dladdr(reinterpret_cast<void*>(&FcFontMatch), &library) != 0 &&
@@ -192,7 +229,9 @@ std::vector<StampedPath> configuration_inputs(FcConfig* config) {
     const std::string main_folder = files.empty() ? std::string() : folder_of(files.front());
     for (const std::string& file : files) {
         paths.insert(file);
-        add_include_targets(file, main_folder, paths);
+        if (!add_include_targets(file, main_folder, paths)) {
+            return std::nullopt;
+        }
     }
     for (const std::string& folder : strings_of(FcConfigGetConfigDirs(config))) {
         paths.insert(folder);
@@ -210,6 +249,20 @@ std::vector<StampedPath> configuration_inputs(FcConfig* config) {
         inputs.push_back({path, identity_of(path)});
     }
     return inputs;
+}
+
+// Whether a path setting (one path, or a list with ':') holds a path relative to the working
+// folder.
+bool names_working_folder(std::string_view setting) {
+    for (std::string_view rest = setting; !rest.empty();) {
+        const auto colon = rest.find(':');
+        const auto path = rest.substr(0, colon);
+        if (!path.empty() && path[0] != '/' && path[0] != '~') {
+            return true;
+        }
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return false;
 }
 
 std::filesystem::path process_record_path() {
@@ -321,8 +374,11 @@ std::optional<FontFile> FontResolver::resolve(const std::string& family, bool bo
 }
 
 void FontResolver::read_record() {
-    // A configuration moved under another root is not followed: no record then.
-    if (record_path_.empty() || std::getenv("FONTCONFIG_SYSROOT") != nullptr) {
+    // A configuration moved under another root or found from the working folder is not followed:
+    // no record then.
+    if (record_path_.empty() || std::getenv("FONTCONFIG_SYSROOT") != nullptr ||
+        names_working_folder(environment("FONTCONFIG_FILE")) ||
+        names_working_folder(environment("FONTCONFIG_PATH"))) {
         record_path_.clear();
         return;
     }
@@ -339,8 +395,12 @@ void FontResolver::read_record() {
 }
 
 void FontResolver::keep(const std::string& family, bool bold, bool italic, const FontFile& found) {
-    if (!config_inputs_) {
+    if (!inputs_taken_) {
+        inputs_taken_ = true;
         config_inputs_ = configuration_inputs(config_->get());
+    }
+    if (!config_inputs_) {
+        return;
     }
     const std::int64_t settled_before = config_loaded_at_ns_ - settle_.count();
     const auto unsettled = [&](const FileIdentity& identity) {

@@ -71,6 +71,8 @@ private:
     std::string context_;
     std::unique_ptr<FontConfig> config_;
     std::int64_t config_loaded_at_ns_ = 0;
+    bool inputs_taken_ = false;
+    // Nothing when the configuration cannot be recorded.
     std::optional<std::vector<StampedPath>> config_inputs_;
 };
 

@@ -171,4 +171,20 @@ TEST_F(FontResolverTest, NothingIsRecordedWhileTheConfigurationIsFreshlyChanged)
     EXPECT_FALSE(fs::exists(record_));
 }
 
+TEST_F(FontResolverTest, NothingIsRecordedForAConfigurationThatReadsTheWorkingFolder) {
+    for (const char* element :
+         {"<dir prefix=\"cwd\">fonts</dir>", "<dir>fonts</dir>", "<cachedir>cache</cachedir>",
+          "<include prefix='cwd' ignore_missing=\"yes\">x.conf</include>"}) {
+        test::put_file(extra_, std::string("<?xml version=\"1.0\"?>\n<fontconfig>") + element +
+                                   "</fontconfig>\n");
+        ce::FontResolver resolver(record_, {});
+        expect_fresh_answers(resolver);
+        EXPECT_FALSE(fs::exists(record_)) << element;
+    }
+    test::ScopedEnv relative("FONTCONFIG_FILE", "fonts.conf");
+    ce::FontResolver resolver(record_, {});
+    EXPECT_TRUE(resolver.resolve("Tahoma", false, false));
+    EXPECT_FALSE(fs::exists(record_));
+}
+
 } // namespace
