@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -185,6 +187,31 @@ TEST_F(FontResolverTest, NothingIsRecordedForAConfigurationThatReadsTheWorkingFo
     ce::FontResolver resolver(record_, {});
     EXPECT_TRUE(resolver.resolve("Tahoma", false, false));
     EXPECT_FALSE(fs::exists(record_));
+}
+
+TEST_F(FontResolverTest, ThreadsShareOneResolver) {
+    ce::FontResolver fresh({});
+    const auto expected = fresh.resolve("DejaVu Serif", true, false);
+    ASSERT_TRUE(expected);
+    ce::FontResolver shared(record_, {});
+    std::vector<std::string> found(4);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            threads.emplace_back([&, i] {
+                for (int round = 0; round < 20; ++round) {
+                    const bool bold = round % 2 == 0;
+                    const auto file = shared.resolve(bold ? "DejaVu Serif" : "Tahoma", bold, false);
+                    if (file && bold) {
+                        found[i] = file->path;
+                    }
+                }
+            });
+        }
+    }
+    for (const std::string& path : found) {
+        EXPECT_EQ(path, expected->path);
+    }
 }
 
 } // namespace
