@@ -2,15 +2,13 @@
 
 #include "ce/kernel/last_error.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
 
 namespace ce {
 
-Bitmap::Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down, Storage storage)
+Bitmap::Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down, PixelMemory storage)
     : width_(width)
     , height_(height)
     , bits_per_pixel_(bits_per_pixel)
@@ -20,9 +18,7 @@ Bitmap::Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down, St
 
 std::shared_ptr<Bitmap> Bitmap::create(int width, int height, int bits_per_pixel, bool top_down) {
     const auto stride = ((static_cast<std::size_t>(width) * bits_per_pixel + 31) / 32) * 4;
-    // calloc of no bytes may give null: at least one is asked for.
-    const std::size_t bytes = std::max<std::size_t>(stride * static_cast<std::size_t>(height), 1);
-    Storage storage(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+    PixelMemory storage = allocate_pixel_memory(stride * static_cast<std::size_t>(height));
     if (!storage) {
         return nullptr;
     }

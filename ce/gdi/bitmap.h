@@ -3,11 +3,11 @@
 #pragma once
 
 #include "ce/gdi/gdi_object.h"
+#include "ce/kernel/pixel_memory.h"
 #include "ce/kernel/win_types.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 struct HBITMAP__;
@@ -59,15 +59,9 @@ namespace ce {
 
 class Bitmap : public GdiObject {
     struct Key {};
-    struct FreeStorage {
-        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
-    };
 
 public:
-    // Pixels from calloc: large ones come as fresh zero pages, not written until drawn on.
-    using Storage = std::unique_ptr<std::uint8_t[], FreeStorage>;
-
-    Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down, Storage storage);
+    Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down, PixelMemory storage);
 
     // A zeroed bitmap; null when memory runs out.
     static std::shared_ptr<Bitmap> create(int width, int height, int bits_per_pixel, bool top_down);
@@ -94,7 +88,7 @@ private:
     int bits_per_pixel_;
     int stride_;
     bool top_down_;
-    Storage storage_;
+    PixelMemory storage_;
 };
 
 } // namespace ce
