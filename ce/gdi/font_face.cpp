@@ -372,6 +372,16 @@ int FontFace::measure(std::u16string_view text, int* extents) {
     return clamp_to_int(total);
 }
 
+FontFace::GlyphBox FontFace::glyph_box(char32_t code_point) {
+    std::lock_guard lock(outlines_->mutex());
+    FT_Activate_Size(size_);
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) {
+        code_point = 0xFFFD;
+    }
+    const Glyph& shape = glyph(code_point, true);
+    return {shape.left, shape.top, shape.width, shape.rows, shape.advance};
+}
+
 void FontFace::draw(std::u16string_view text, int x, int top, const TextTarget& target,
                     std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     if (target.clip_left >= target.clip_right || target.clip_top >= target.clip_bottom) {

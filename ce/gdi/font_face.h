@@ -84,6 +84,19 @@ public:
     // units get the width that includes it. An unpaired surrogate is drawn as U+FFFD.
     int measure(std::u16string_view text, int* extents);
 
+    // Where the code point's glyph leaves ink as `draw` draws it: the pixels from `left` to
+    // `left + width` right of the pen and from `top` above the baseline down `rows` rows, and the
+    // pen's advance. An empty box (width or rows 0) for a glyph that draws nothing. A surrogate
+    // code point is drawn as U+FFFD, and so measured.
+    struct GlyphBox {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int rows = 0;
+        int advance = 0;
+    };
+    GlyphBox glyph_box(char32_t code_point);
+
     // Draws the text with the left edge of its first character at x and the top of its line at
     // top, blending each pixel towards the colour by the glyph's coverage; underline and strike-out
     // run under the whole text. Pixels outside the target's clip stay as they are.
