@@ -87,38 +87,106 @@ std::uint16_t blend(std::uint16_t destination, int red, int green, int blue, int
     return static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
 }
 
-// Eight RGB565 pixels or coverage values, one per 16-bit lane.
-using Lanes = std::uint16_t __attribute__((vector_size(16)));
-using CoverageBytes = std::uint8_t __attribute__((vector_size(8)));
+// Eight or sixteen RGB565 pixels or coverage values, one per 16-bit lane, and the coverage bytes
+// they are made from.
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+using Coverage8 = std::uint8_t __attribute__((vector_size(8)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
+using Coverage16 = std::uint8_t __attribute__((vector_size(16)));
 
-// row[0 .. count) blended with the colour by the coverage as `blend` does each pixel (full
-// coverage gives the colour, none leaves the pixel): eight pixels a round, the rest one by one.
+bool processor_has_avx2() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return has;
+#else
+    return false;
+#endif
+}
+
+// Pixels blended as `blend` blends each (full coverage gives the colour, none leaves the pixel).
 // Every sum stays below 2^16, and the compiler divides by 255 with a multiplication.
-void blend_span(std::uint16_t* row, const std::uint8_t* coverage, int count, int red, int green,
-                int blue, std::uint16_t colour) {
-    const auto red_lanes = static_cast<std::uint16_t>(red);
-    const auto green_lanes = static_cast<std::uint16_t>(green);
-    const auto blue_lanes = static_cast<std::uint16_t>(blue);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        CoverageBytes bytes;
-        std::memcpy(&bytes, coverage + i, sizeof bytes);
-        const Lanes alpha = __builtin_convertvector(bytes, Lanes);
-        const Lanes inverse = 255 - alpha;
-        Lanes pixels;
-        std::memcpy(&pixels, row + i, sizeof pixels);
-        const Lanes r = (red_lanes * alpha + (pixels >> 11) * inverse + 127) / 255;
-        const Lanes g = (green_lanes * alpha + ((pixels >> 5) & 0x3F) * inverse + 127) / 255;
-        const Lanes b = (blue_lanes * alpha + (pixels & 0x1F) * inverse + 127) / 255;
-        const Lanes blended = (r << 11) | (g << 5) | b;
-        std::memcpy(row + i, &blended, sizeof blended);
+template <class Lanes>
+[[gnu::always_inline]] inline void blend_lanes(std::uint16_t* pixels, Lanes alpha,
+                                               std::uint16_t red, std::uint16_t green,
+                                               std::uint16_t blue) {
+    const Lanes inverse = 255 - alpha;
+    Lanes under;
+    std::memcpy(&under, pixels, sizeof under);
+    const Lanes r = (red * alpha + (under >> 11) * inverse + 127) / 255;
+    const Lanes g = (green * alpha + ((under >> 5) & 0x3F) * inverse + 127) / 255;
+    const Lanes b = (blue * alpha + (under & 0x1F) * inverse + 127) / 255;
+    const Lanes blended = (r << 11) | (g << 5) | b;
+    std::memcpy(pixels, &blended, sizeof blended);
+}
+
+// The pixels from x0 up to x1 of a row by windows of whole vectors that stay inside the clip
+// [low, high), which is at least a window wide: a window's lanes outside the span get no coverage
+// and keep their pixels. See blend_span.
+template <class Lanes, class Coverage>
+[[gnu::always_inline]] inline void
+blend_windows(std::uint16_t* row, const std::uint8_t* coverage, int left, int x0, int x1, int high,
+              std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
+    constexpr int window = sizeof(Lanes) / sizeof(std::uint16_t);
+    Lanes lane;
+    for (int i = 0; i < window; ++i) {
+        lane[i] = static_cast<std::uint16_t>(i);
     }
-    for (; i < count; ++i) {
-        const int alpha = coverage[i];
+    for (int from = x0; from < x1;) {
+        const int start = std::min(from, high - window);
+        Coverage bytes;
+        std::memcpy(&bytes, coverage + (start - left), sizeof bytes);
+        std::uint64_t words[sizeof bytes / 8];
+        std::memcpy(words, &bytes, sizeof bytes);
+        std::uint64_t any = 0;
+        for (const std::uint64_t word : words) {
+            any |= word;
+        }
+        if (any != 0) {
+            const auto first = static_cast<std::uint16_t>(from - start);
+            const auto end = static_cast<std::uint16_t>(std::min(x1 - start, window));
+            const Lanes inside = reinterpret_cast<Lanes>((lane >= first) & (lane < end));
+            blend_lanes(row + start, __builtin_convertvector(bytes, Lanes) & inside, red, green,
+                        blue);
+        }
+        from = start + window;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] void blend_windows_avx2(std::uint16_t* row, const std::uint8_t* coverage,
+                                                int left, int x0, int x1, int high,
+                                                std::uint16_t red, std::uint16_t green,
+                                                std::uint16_t blue) {
+    blend_windows<Lanes16, Coverage16>(row, coverage, left, x0, x1, high, red, green, blue);
+}
+#endif
+
+// The pixels from x0 up to x1 of a target row blended with the colour by one row of a glyph whose
+// first column lies at x = left: pixel x takes coverage[x - left], which may be read up to
+// coverage_margin bytes beyond either end of the span. Glyph rows are short, so every pixel goes
+// by whole windows of sixteen (with AVX2) or eight; one by one only when the clip is narrower
+// than eight.
+void blend_span(std::uint16_t* row, const std::uint8_t* coverage, int left, int x0, int x1, int low,
+                int high, int red, int green, int blue, std::uint16_t colour) {
+    const auto r = static_cast<std::uint16_t>(red);
+    const auto g = static_cast<std::uint16_t>(green);
+    const auto b = static_cast<std::uint16_t>(blue);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (high - low >= 16 && processor_has_avx2()) {
+        blend_windows_avx2(row, coverage, left, x0, x1, high, r, g, b);
+        return;
+    }
+#endif
+    if (high - low >= 8) {
+        blend_windows<Lanes8, Coverage8>(row, coverage, left, x0, x1, high, r, g, b);
+        return;
+    }
+    for (int x = x0; x < x1; ++x) {
+        const int alpha = coverage[x - left];
         if (alpha == 255) {
-            row[i] = colour;
+            row[x] = colour;
         } else if (alpha != 0) {
-            row[i] = blend(row[i], red, green, blue, alpha);
+            row[x] = blend(row[x], red, green, blue, alpha);
         }
     }
 }
@@ -333,13 +401,14 @@ const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
         (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)) {
         return entry;
     }
-    entry.coverage.resize(static_cast<std::size_t>(width) * rows);
+    entry.coverage.assign(static_cast<std::size_t>(width) * rows + 2 * coverage_margin, 0);
     for (int y = 0; y < rows; ++y) {
         // An upward flow stores the bottom row first.
         const unsigned char* source =
             bitmap.buffer +
             static_cast<std::ptrdiff_t>(bitmap.pitch < 0 ? rows - 1 - y : y) * pitch;
-        std::uint8_t* out = entry.coverage.data() + static_cast<std::size_t>(y) * width;
+        std::uint8_t* out =
+            entry.coverage.data() + coverage_margin + static_cast<std::size_t>(y) * width;
         if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
             std::memcpy(out, source, static_cast<std::size_t>(width));
         } else {
@@ -409,13 +478,11 @@ void FontFace::draw(std::u16string_view text, int x, int top, const TextTarget& 
         const int y0 = static_cast<int>(std::max<long long>(first_row, target.clip_top));
         const int y1 =
             static_cast<int>(std::min<long long>(first_row + shape.rows, target.clip_bottom));
-        for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* coverage =
-                shape.coverage.data() + static_cast<std::size_t>(y - first_row) * shape.width;
-            if (x0 < x1) {
-                blend_span(target_row(target, y) + x0, coverage + (x0 - left), x1 - x0, r, g, b,
-                           colour);
-            }
+        for (int y = y0; y < y1 && x0 < x1; ++y) {
+            const std::uint8_t* coverage = shape.coverage.data() + coverage_margin +
+                                           static_cast<std::size_t>(y - first_row) * shape.width;
+            blend_span(target_row(target, y), coverage, static_cast<int>(left), x0, x1,
+                       target.clip_left, target.clip_right, r, g, b, colour);
         }
         pen += shape.advance;
     }

@@ -111,8 +111,11 @@ private:
         int top = 0;
         int width = 0;
         int rows = 0;
+        // rows x width bytes, row by row, with coverage_margin bytes of 0 before and after.
         std::vector<std::uint8_t> coverage;
     };
+    // Room for drawing to read a whole vector of pixels past either end of a glyph row.
+    static constexpr std::size_t coverage_margin = 16;
 
     // Makes this face's size of the outlines and its metrics. Callers hold the outlines' lock.
     bool set_size(int height);

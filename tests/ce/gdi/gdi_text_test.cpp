@@ -279,6 +279,48 @@ TEST_F(GdiText, GlyphsAreBlendedTowardsTheTextColour) {
     }));
 }
 
+TEST_F(GdiText, NarrowClipsBlendEachPixelAsWideOnesDo) {
+    // Over a background of varied pixels, the text drawn whole, then seen through surfaces from 1
+    // to 40 pixels wide moved along it: each must show exactly its columns of the whole.
+    const auto background = [](int x, int y) {
+        return static_cast<std::uint16_t>((x * 2053u + y * 40503u + 12345u) & 0xFFFF);
+    };
+    const std::u16string text = u"Hello wonderful world";
+    SetTextColor(dc(), RGB(200, 120, 40));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            surface->row(y)[x] = background(x, y);
+        }
+    }
+    RECT rect{0, 0, width, height};
+    DrawTextW(dc(), text.data(), static_cast<int>(text.size()), &rect, one_line);
+    const Pixels whole = pixels();
+    const int text_width = width_of(text);
+    ASSERT_LT(text_width, width);
+    for (int narrow = 1; narrow <= 40; ++narrow) {
+        auto part = ce::DcSurface::create(narrow, height);
+        ASSERT_NE(part, nullptr);
+        SelectObject(part->dc(), font);
+        SetBkMode(part->dc(), TRANSPARENT);
+        SetTextColor(part->dc(), RGB(200, 120, 40));
+        for (int shift = 0; shift + narrow <= text_width; shift += 3) {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < narrow; ++x) {
+                    part->row(y)[x] = background(x + shift, y);
+                }
+            }
+            RECT moved{-shift, 0, width - shift, height};
+            DrawTextW(part->dc(), text.data(), static_cast<int>(text.size()), &moved, one_line);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < narrow; ++x) {
+                    ASSERT_EQ(part->row(y)[x], whole[y * width + x + shift])
+                        << "width " << narrow << " from " << shift << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GdiText, OpaqueModeFillsTheTextCellFirst) {
     SetBkMode(dc(), OPAQUE);
     SetBkColor(dc(), RGB(0, 0, 255));
