@@ -119,74 +119,86 @@ template <class Lanes>
     std::memcpy(pixels, &blended, sizeof blended);
 }
 
-// The pixels from x0 up to x1 of a row by windows of whole vectors that stay inside the clip
-// [low, high), which is at least a window wide: a window's lanes outside the span get no coverage
-// and keep their pixels. See blend_span.
+// Where one glyph's image is blended: `rows` rows from the target row `pixels` on (`stride` bytes
+// apart), each from x0 up to x1 inside the clip [low, high); pixel x of a row takes coverage[x -
+// left] of its image row (`coverage` for the first, `coverage_stride` bytes apart), which may be
+// read up to coverage_margin bytes beyond either end of the span.
+struct GlyphSpans {
+    std::uint8_t* pixels = nullptr;
+    std::ptrdiff_t stride = 0;
+    const std::uint8_t* coverage = nullptr;
+    int coverage_stride = 0;
+    int rows = 0;
+    int left = 0;
+    int x0 = 0;
+    int x1 = 0;
+    int low = 0;
+    int high = 0;
+};
+
+// The glyph's rows by windows of whole vectors that stay inside the clip, which is at least a
+// window wide: a window's lanes outside the span get no coverage and keep their pixels. Each
+// window is worked out once and then blended down all the rows.
 template <class Lanes, class Coverage>
-[[gnu::always_inline]] inline void
-blend_windows(std::uint16_t* row, const std::uint8_t* coverage, int left, int x0, int x1, int high,
-              std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
+[[gnu::always_inline]] inline void blend_windows(const GlyphSpans& glyph, std::uint16_t red,
+                                                 std::uint16_t green, std::uint16_t blue) {
     constexpr int window = sizeof(Lanes) / sizeof(std::uint16_t);
     Lanes lane;
     for (int i = 0; i < window; ++i) {
         lane[i] = static_cast<std::uint16_t>(i);
     }
-    for (int from = x0; from < x1;) {
-        const int start = std::min(from, high - window);
-        Coverage bytes;
-        std::memcpy(&bytes, coverage + (start - left), sizeof bytes);
-        std::uint64_t words[sizeof bytes / 8];
-        std::memcpy(words, &bytes, sizeof bytes);
-        std::uint64_t any = 0;
-        for (const std::uint64_t word : words) {
-            any |= word;
-        }
-        if (any != 0) {
-            const auto first = static_cast<std::uint16_t>(from - start);
-            const auto end = static_cast<std::uint16_t>(std::min(x1 - start, window));
-            const Lanes inside = reinterpret_cast<Lanes>((lane >= first) & (lane < end));
-            blend_lanes(row + start, __builtin_convertvector(bytes, Lanes) & inside, red, green,
-                        blue);
+    for (int from = glyph.x0; from < glyph.x1;) {
+        const int start = std::min(from, glyph.high - window);
+        const auto first = static_cast<std::uint16_t>(from - start);
+        const auto end = static_cast<std::uint16_t>(std::min(glyph.x1 - start, window));
+        const Lanes inside = reinterpret_cast<Lanes>((lane >= first) & (lane < end));
+        const std::uint8_t* coverage = glyph.coverage + (start - glyph.left);
+        std::uint8_t* row = glyph.pixels + static_cast<std::ptrdiff_t>(start) * 2;
+        for (int k = 0; k < glyph.rows; ++k) {
+            Coverage bytes;
+            std::memcpy(&bytes, coverage, sizeof bytes);
+            blend_lanes(reinterpret_cast<std::uint16_t*>(row),
+                        __builtin_convertvector(bytes, Lanes) & inside, red, green, blue);
+            coverage += glyph.coverage_stride;
+            row += glyph.stride;
         }
         from = start + window;
     }
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx2")]] void blend_windows_avx2(std::uint16_t* row, const std::uint8_t* coverage,
-                                                int left, int x0, int x1, int high,
-                                                std::uint16_t red, std::uint16_t green,
-                                                std::uint16_t blue) {
-    blend_windows<Lanes16, Coverage16>(row, coverage, left, x0, x1, high, red, green, blue);
+[[gnu::target("avx2")]] void blend_windows_avx2(const GlyphSpans& glyph, std::uint16_t red,
+                                                std::uint16_t green, std::uint16_t blue) {
+    blend_windows<Lanes16, Coverage16>(glyph, red, green, blue);
 }
 #endif
 
-// The pixels from x0 up to x1 of a target row blended with the colour by one row of a glyph whose
-// first column lies at x = left: pixel x takes coverage[x - left], which may be read up to
-// coverage_margin bytes beyond either end of the span. Glyph rows are short, so every pixel goes
-// by whole windows of sixteen (with AVX2) or eight; one by one only when the clip is narrower
-// than eight.
-void blend_span(std::uint16_t* row, const std::uint8_t* coverage, int left, int x0, int x1, int low,
-                int high, int red, int green, int blue, std::uint16_t colour) {
+// Blends one glyph with the colour. Glyph rows are short, so every pixel goes by whole windows of
+// sixteen (with AVX2) or eight; one by one only when the clip is narrower than eight.
+void blend_glyph(const GlyphSpans& glyph, int red, int green, int blue, std::uint16_t colour) {
     const auto r = static_cast<std::uint16_t>(red);
     const auto g = static_cast<std::uint16_t>(green);
     const auto b = static_cast<std::uint16_t>(blue);
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (high - low >= 16 && processor_has_avx2()) {
-        blend_windows_avx2(row, coverage, left, x0, x1, high, r, g, b);
+    if (glyph.high - glyph.low >= 16 && processor_has_avx2()) {
+        blend_windows_avx2(glyph, r, g, b);
         return;
     }
 #endif
-    if (high - low >= 8) {
-        blend_windows<Lanes8, Coverage8>(row, coverage, left, x0, x1, high, r, g, b);
+    if (glyph.high - glyph.low >= 8) {
+        blend_windows<Lanes8, Coverage8>(glyph, r, g, b);
         return;
     }
-    for (int x = x0; x < x1; ++x) {
-        const int alpha = coverage[x - left];
-        if (alpha == 255) {
-            row[x] = colour;
-        } else if (alpha != 0) {
-            row[x] = blend(row[x], red, green, blue, alpha);
+    for (int k = 0; k < glyph.rows; ++k) {
+        auto* row = reinterpret_cast<std::uint16_t*>(glyph.pixels + glyph.stride * k);
+        const std::uint8_t* coverage = glyph.coverage + glyph.coverage_stride * k;
+        for (int x = glyph.x0; x < glyph.x1; ++x) {
+            const int alpha = coverage[x - glyph.left];
+            if (alpha == 255) {
+                row[x] = colour;
+            } else if (alpha != 0) {
+                row[x] = blend(row[x], red, green, blue, alpha);
+            }
         }
     }
 }
@@ -478,11 +490,20 @@ void FontFace::draw(std::u16string_view text, int x, int top, const TextTarget& 
         const int y0 = static_cast<int>(std::max<long long>(first_row, target.clip_top));
         const int y1 =
             static_cast<int>(std::min<long long>(first_row + shape.rows, target.clip_bottom));
-        for (int y = y0; y < y1 && x0 < x1; ++y) {
-            const std::uint8_t* coverage = shape.coverage.data() + coverage_margin +
-                                           static_cast<std::size_t>(y - first_row) * shape.width;
-            blend_span(target_row(target, y), coverage, static_cast<int>(left), x0, x1,
-                       target.clip_left, target.clip_right, r, g, b, colour);
+        if (x0 < x1 && y0 < y1) {
+            GlyphSpans spans;
+            spans.pixels = target.first_row + target.stride * y0;
+            spans.stride = target.stride;
+            spans.coverage = shape.coverage.data() + coverage_margin +
+                             static_cast<std::size_t>(y0 - first_row) * shape.width;
+            spans.coverage_stride = shape.width;
+            spans.rows = y1 - y0;
+            spans.left = static_cast<int>(left);
+            spans.x0 = x0;
+            spans.x1 = x1;
+            spans.low = target.clip_left;
+            spans.high = target.clip_right;
+            blend_glyph(spans, r, g, b, colour);
         }
         pen += shape.advance;
     }
