@@ -369,15 +369,20 @@ bool FontFace::set_size(int height) {
 }
 
 const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
-    auto [found, inserted] = glyphs_.try_emplace(code_point);
-    Glyph& entry = found->second;
-    if (!inserted && (entry.rendered || !image)) {
+    Glyph& entry =
+        code_point < latin_glyphs_.size() ? latin_glyphs_[code_point] : glyphs_[code_point];
+    if (entry.loaded && (entry.rendered || !image)) {
         return entry;
     }
+    entry.loaded = true;
     if (image && image_bytes_ > image_budget) {
-        for (auto& [code, cached] : glyphs_) {
+        const auto forget = [](Glyph& cached) {
             cached.rendered = false;
             cached.coverage = {};
+        };
+        std::for_each(latin_glyphs_.begin(), latin_glyphs_.end(), forget);
+        for (auto& [code, cached] : glyphs_) {
+            forget(cached);
         }
         image_bytes_ = 0;
     }
@@ -385,6 +390,7 @@ const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
     if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP) != 0) {
         // Nothing to draw for it, and no use trying again.
         entry = Glyph{};
+        entry.loaded = true;
         entry.rendered = true;
         return entry;
     }

@@ -7,6 +7,7 @@
 
 #include "ce/gdi/font_lookup.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -105,6 +106,8 @@ public:
 
 private:
     struct Glyph {
+        // Whether the advance is known.
+        bool loaded = false;
         int advance = 0;
         bool rendered = false;
         int left = 0;
@@ -137,6 +140,8 @@ private:
     int underline_thickness_ = 1;
     int strike_offset_ = 0;
     int strike_thickness_ = 1;
+    // Latin-1 in a table, as most text is; the rest by lookup.
+    std::array<Glyph, 256> latin_glyphs_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     // Bytes of coverage held by the cached glyph images.
     std::size_t image_bytes_ = 0;

@@ -193,11 +193,14 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
         count == -1 ? std::u16string_view(text) : std::u16string_view(text, count);
     const long long box_width = static_cast<long long>(rect->right) - rect->left;
     const long long box_height = static_cast<long long>(rect->bottom) - rect->top;
-    const std::u16string shown =
-        (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0
-            ? fit_with_ellipsis(
-                  face, whole, static_cast<int>(std::clamp<long long>(box_width, INT_MIN, INT_MAX)))
-            : std::u16string(whole);
+    // Cut only with an ellipsis; otherwise the caller's text is drawn as it stands.
+    std::u16string cut;
+    std::u16string_view shown = whole;
+    if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0) {
+        cut = fit_with_ellipsis(
+            face, whole, static_cast<int>(std::clamp<long long>(box_width, INT_MIN, INT_MAX)));
+        shown = cut;
+    }
     const int width = face.measure(shown, nullptr);
     const int height = face.metrics().height;
 
