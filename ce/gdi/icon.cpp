@@ -62,6 +62,10 @@ HICON create_icon(std::shared_ptr<const IconImage> image) {
     return icon_table().handles.insert(std::move(image));
 }
 
+HICON create_icon(IconImage image) {
+    return create_icon(std::make_shared<const IconImage>(std::move(image)));
+}
+
 std::shared_ptr<const IconImage> icon_image(HICON icon) {
     return icon_table().handles.lookup(icon);
 }

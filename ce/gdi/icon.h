@@ -41,6 +41,9 @@ struct IconImage {
 
 // A new handle for the image.
 HICON create_icon(std::shared_ptr<const IconImage> image);
+// A new handle for the image, kept by the platform itself: libraries make their icons so, since a
+// handle outlives the library that made it, and so must the code that lets its image go.
+HICON create_icon(IconImage image);
 // The image behind a live handle, or null.
 std::shared_ptr<const IconImage> icon_image(HICON icon);
 

@@ -15,9 +15,11 @@
 namespace ce {
 namespace {
 
+// The address is given by a function, so that the tables below are constant data, complete
+// before any static initialiser of a program asks for an export.
 struct Export {
     std::u16string_view name;
-    FARPROC address;
+    FARPROC (*address)();
 };
 
 struct BuiltinLibrary {
@@ -27,34 +29,34 @@ struct BuiltinLibrary {
     bool (*present)() = nullptr;
 };
 
-template <class Function>
-FARPROC export_of(Function* function) {
+template <auto function>
+FARPROC export_of() {
     return reinterpret_cast<FARPROC>(function);
 }
 
-const Export coredll_exports[] = {
-    {u"QASetWindowsJournalHook", export_of(&QASetWindowsJournalHook)},
-    {u"QAUnhookWindowsJournalHook", export_of(&QAUnhookWindowsJournalHook)},
-    {u"CallNextHookEx", export_of(&CallNextHookEx)},
+constinit const Export coredll_exports[] = {
+    {u"QASetWindowsJournalHook", &export_of<&QASetWindowsJournalHook>},
+    {u"QAUnhookWindowsJournalHook", &export_of<&QAUnhookWindowsJournalHook>},
+    {u"CallNextHookEx", &export_of<&CallNextHookEx>},
 };
 
-const Export cellcore_exports[] = {
-    {u"ConnMgrEstablishConnection", export_of(&ConnMgrEstablishConnection)},
-    {u"ConnMgrConnectionStatus", export_of(&ConnMgrConnectionStatus)},
-    {u"ConnMgrReleaseConnection", export_of(&ConnMgrReleaseConnection)},
+constinit const Export cellcore_exports[] = {
+    {u"ConnMgrEstablishConnection", &export_of<&ConnMgrEstablishConnection>},
+    {u"ConnMgrConnectionStatus", &export_of<&ConnMgrConnectionStatus>},
+    {u"ConnMgrReleaseConnection", &export_of<&ConnMgrReleaseConnection>},
 };
 
-const Export aygshell_exports[] = {
-    {u"SndGetSound", export_of(&SndGetSound)},
-    {u"SndSetSound", export_of(&SndSetSound)},
+constinit const Export aygshell_exports[] = {
+    {u"SndGetSound", &export_of<&SndGetSound>},
+    {u"SndSetSound", &export_of<&SndSetSound>},
 };
 
-const Export phone_exports[] = {
-    {u"PhoneMakeCall", export_of(&PhoneMakeCall)},
+constinit const Export phone_exports[] = {
+    {u"PhoneMakeCall", &export_of<&PhoneMakeCall>},
 };
 
 // The handle of a built-in library is the address of its entry here.
-const BuiltinLibrary libraries[] = {
+constinit const BuiltinLibrary libraries[] = {
     {u"coredll.dll", coredll_exports},
     {u"cellcore.dll", cellcore_exports, &connection_manager_present},
     {u"aygshell.dll", aygshell_exports, &sound_library_present},
@@ -113,7 +115,7 @@ FARPROC GetProcAddressW(HMODULE module, LPCWSTR name) {
     if ((reinterpret_cast<ULONG_PTR>(name) >> 16) != 0) {
         for (const auto& entry : library->exports) {
             if (entry.name == name) {
-                return entry.address;
+                return entry.address();
             }
         }
     }

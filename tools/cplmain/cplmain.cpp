@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 namespace {
@@ -48,19 +47,20 @@ void copy_text(WCHAR (&target)[N], std::u16string_view text) {
 
 // A square of the applet's colour with a white frame, at the system's icon size.
 HICON applet_icon(const Applet& applet) {
-    auto image = std::make_shared<ce::IconImage>();
+    ce::IconImage image;
     const int side = ce::system_icon_size();
-    image->width = side;
-    image->height = side;
-    image->pixels.assign(static_cast<std::size_t>(side) * side, 0xFF000000u | applet.colour);
+    image.width = side;
+    image.height = side;
+    image.pixels.assign(static_cast<std::size_t>(side) * side, 0xFF000000u | applet.colour);
     const int frame = std::max(1, side / 16);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             if (x < frame || y < frame || x >= side - frame || y >= side - frame) {
-                image->pixels[static_cast<std::size_t>(y) * side + x] = 0xFFFFFFFFu;
+                image.pixels[static_cast<std::size_t>(y) * side + x] = 0xFFFFFFFFu;
             }
         }
     }
+    // The platform keeps the image: the icon outlives this library.
     return ce::create_icon(std::move(image));
 }
 

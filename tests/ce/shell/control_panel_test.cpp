@@ -99,6 +99,26 @@ TEST_F(ControlPanelTest, TheDevicesLibraryOffersItsAppletsWithNamesAndIcons) {
     EXPECT_EQ(GetProcAddressW(library, u"CPlApplet"), nullptr);
 }
 
+TEST_F(ControlPanelTest, AnIconOutlivesTheLibraryThatMadeIt) {
+    HMODULE library = LoadLibraryW(u"cplmain.cpl");
+    ASSERT_NE(library, nullptr);
+    auto applet = reinterpret_cast<APPLET_PROC>(GetProcAddressW(library, u"CPlApplet"));
+    ASSERT_NE(applet, nullptr);
+    NEWCPLINFOW info{};
+    info.dwSize = sizeof(info);
+    ASSERT_EQ(applet(nullptr, CPL_NEWINQUIRE, 3, reinterpret_cast<LPARAM>(&info)), 0);
+    ASSERT_TRUE(FreeLibrary(library));
+    ASSERT_FALSE(ce::is_applet_library(library));
+
+    const auto image = ce::icon_image(info.hIcon);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixels.size(), static_cast<std::size_t>(image->width) * image->height);
+    const std::size_t middle = static_cast<std::size_t>(image->height / 2) * image->width +
+                               static_cast<std::size_t>(image->width / 2);
+    EXPECT_EQ(image->pixels[middle] & 0xFFFFFF, 0x27AE60u);
+    EXPECT_TRUE(DestroyIcon(info.hIcon));
+}
+
 TEST_F(ControlPanelTest, OnlyLibrariesOfTheWindowsFolderAreLoaded) {
     // A copy elsewhere on the device is refused by its path, not for being missing.
     fs::create_directories(device.host("Windows/Sub"));
