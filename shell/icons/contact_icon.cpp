@@ -1,5 +1,6 @@
 #include "shell/icons/contact_icon.h"
 
+#include "ce/display/surface.h"
 #include "model/model_event.h"
 #include "model/system_model.h"
 #include "platform/number_text.h"
