@@ -2,8 +2,24 @@
 // construction and after state_changed (and that nothing is read in between), what each tap
 // starts, as recorded by the stand-in programs, and which shortcuts and applets a record may
 // reach.
+#include "shell/icons/active_sync_icon.h"
+#include "shell/icons/battery_icon.h"
+#include "shell/icons/calendar_icon.h"
+#include "shell/icons/camera_icon.h"
+#include "shell/icons/clock_icon.h"
+#include "shell/icons/contact_icon.h"
+#include "shell/icons/email_icon.h"
 #include "shell/icons/icon_factory.h"
+#include "shell/icons/ie_icon.h"
+#include "shell/icons/link_icon.h"
+#include "shell/icons/memory_icon.h"
+#include "shell/icons/phone_icon.h"
+#include "shell/icons/plus_icon.h"
+#include "shell/icons/profile_icon.h"
+#include "shell/icons/setting_icon.h"
+#include "shell/icons/sms_icon.h"
 #include "shell/icons/start_menu_link.h"
+#include "shell/icons/task_icon.h"
 
 #include "ce/gdi/icon.h"
 #include "ce/kernel/module.h"
@@ -214,6 +230,102 @@ protected:
     Properties properties;
 };
 
+template <class Icon>
+bool is(const std::unique_ptr<AppletIcon>& icon) {
+    return dynamic_cast<Icon*>(icon.get()) != nullptr;
+}
+
+TEST_F(LiveIconsTest, EveryWordOfThePageFileMakesItsClassFromTheDefaultSkin) {
+    using Check = bool (*)(const std::unique_ptr<AppletIcon>&);
+    const std::pair<const char16_t*, Check> classes[] = {
+        {u"plus", &is<PlusIcon>},
+        {u"task", &is<TaskIcon>},
+        {u"battery", &is<BatteryIcon>},
+        {u"memory", &is<MemoryIcon>},
+        {u"phone", &is<PhoneIcon>},
+        {u"email", &is<EmailIcon>},
+        {u"sms", &is<SmsIcon>},
+        {u"calendar", &is<CalendarIcon>},
+        {u"activesync", &is<ActiveSyncIcon>},
+        {u"profile", &is<ProfileIcon>},
+        {u"clock", &is<ClockIcon>},
+        {u"camera", &is<CameraIcon>},
+        {u"ie", &is<IEIcon>},
+        {u"link", &is<LinkIcon>},
+        {u"setting", &is<SettingIcon>},
+        {u"contact", &is<ContactIcon>},
+    };
+    for (const auto& [word, check] : classes) {
+        const auto icon = make(word);
+        EXPECT_TRUE(check(icon)) << narrow(word);
+        // Every class but the Plus and task icons shows its badge in edit mode.
+        const bool badged =
+            std::u16string_view(word) != u"plus" && std::u16string_view(word) != u"task";
+        if (icon && badged) {
+            icon->set_edit_mode(true);
+            EXPECT_TRUE(node<Node>(*icon, u"delete").visible()) << narrow(word);
+            icon->set_edit_mode(false);
+            EXPECT_FALSE(node<Node>(*icon, u"delete").visible()) << narrow(word);
+        }
+    }
+}
+
+// A page file record of short ASCII texts: the int32 page, then each text as its length and its
+// UTF-16LE units.
+std::vector<unsigned char> record_bytes(int page, const std::string& word,
+                                        const std::string& parameter) {
+    std::vector<unsigned char> bytes = {static_cast<unsigned char>(page), 0, 0, 0};
+    for (const std::string* text : {&word, &parameter}) {
+        bytes.push_back(static_cast<unsigned char>(text->size()));
+        for (const char c : *text) {
+            bytes.insert(bytes.end(), {static_cast<unsigned char>(c), 0});
+        }
+    }
+    return bytes;
+}
+
+struct ByteSink : OutputStream {
+    int write(const void* buffer, int n) override {
+        const auto* first = static_cast<const unsigned char*>(buffer);
+        bytes.insert(bytes.end(), first, first + n);
+        return n;
+    }
+    bool is_open() override { return true; }
+    std::vector<unsigned char> bytes;
+};
+
+TEST_F(LiveIconsTest, EachClassSavesItsParameter) {
+    AppletInfo record;
+    record.link_path = u"\\S\\a.lnk";
+    record.cpl_key = u"cplmain.cpl,3";
+    record.name = u"Name";
+    record.contact.id = 77;
+    const std::pair<const char*, const char*> saved[] = {
+        {"battery", ""},
+        {"memory", ""},
+        {"phone", ""},
+        {"email", ""},
+        {"sms", ""},
+        {"calendar", "\\S\\a.lnk"},
+        {"activesync", "\\S\\a.lnk"},
+        {"profile", ""},
+        {"clock", ""},
+        {"camera", "\\S\\a.lnk"},
+        {"ie", "\\S\\a.lnk"},
+        {"link", "\\S\\a.lnk"},
+        {"setting", "cplmain.cpl,3"},
+        {"contact", "77"},
+    };
+    for (const auto& [word, parameter] : saved) {
+        const std::string text(word);
+        const auto icon = make(std::u16string(text.begin(), text.end()), record);
+        ASSERT_NE(icon, nullptr);
+        ByteSink sink;
+        EXPECT_TRUE(icon->save(sink, 3));
+        EXPECT_EQ(sink.bytes, record_bytes(3, word, parameter)) << word;
+    }
+}
+
 TEST_F(LiveIconsTest, StateIconsShowTheDeviceWhenMadeAndAtEveryStateChange) {
     ASSERT_TRUE(reg_set_dword(phone_state, u"Missed Call Count", 2));
     ASSERT_TRUE(reg_set_dword(sms_state, u"Count", 3));
@@ -320,21 +432,10 @@ TEST_F(LiveIconsTest, CalendarAndClockShowTodayAndTheTime) {
     EXPECT_NE(text_of(*clock, u"time"), u"stale");
     EXPECT_NE(text_of(*calendar, u"day"), u"stale");
 
-    std::vector<unsigned char> bytes;
-    struct Sink : OutputStream {
-        explicit Sink(std::vector<unsigned char>& out)
-            : bytes(out) {}
-        int write(const void* buffer, int n) override {
-            const auto* first = static_cast<const unsigned char*>(buffer);
-            bytes.insert(bytes.end(), first, first + n);
-            return n;
-        }
-        bool is_open() override { return true; }
-        std::vector<unsigned char>& bytes;
-    } sink(bytes);
+    ByteSink sink;
     ASSERT_TRUE(calendar->save(sink, 1));
     // page 1, "calendar", then the shortcut's path as the parameter
-    const std::string saved(bytes.begin(), bytes.end());
+    const std::string saved(sink.bytes.begin(), sink.bytes.end());
     EXPECT_NE(saved.find(std::string("C\0a\0l\0e\0n\0d\0a\0r\0.\0l\0n\0k\0", 24)),
               std::string::npos);
 }
