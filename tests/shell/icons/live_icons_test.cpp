@@ -455,32 +455,30 @@ TEST_F(LiveIconsTest, StateIconTapsStartTheirPrograms) {
 
     struct TapCase {
         const char16_t* word;
+        const char16_t* button;
         AppletInfo record;
         std::vector<Launch> expected;
     };
     const TapCase cases[] = {
-        {u"battery", {}, {{"ctlpnl.exe", "cplmain.cpl,3"}}},
-        {u"memory", {}, {{"ctlpnl.exe", "cplmain.cpl,4"}}},
-        {u"clock", {}, {{"ctlpnl.exe", "cplmain.cpl,16"}}},
-        {u"phone", {}, {{"cprog.exe"}}},
-        {u"email", {}, {{"Tmail.exe"}}},
-        {u"sms", {}, {{"Tmail.exe", "-service \"SMS\""}}},
-        {u"calendar", calendar_record, {{"poutlook.exe", "\\windows\\poutlook.exe"}}},
-        {u"activesync", sync_record, {{"repllog.exe", "\\windows\\repllog.exe"}}},
+        {u"battery", u"btnBattery", {}, {{"ctlpnl.exe", "cplmain.cpl,3"}}},
+        {u"memory", u"btnMemory", {}, {{"ctlpnl.exe", "cplmain.cpl,4"}}},
+        {u"clock", u"btnClock", {}, {{"ctlpnl.exe", "cplmain.cpl,16"}}},
+        {u"phone", u"btnPhone", {}, {{"cprog.exe"}}},
+        {u"email", u"btnEmail", {}, {{"Tmail.exe"}}},
+        // The platform hands the parameters over as one argument.
+        {u"sms", u"btnSms", {}, {{"Tmail.exe", "-service \"SMS\""}}},
+        {u"calendar",
+         u"btnCalendar",
+         calendar_record,
+         {{"poutlook.exe", "\\windows\\poutlook.exe"}}},
+        {u"activesync", u"btnActiveSync", sync_record, {{"repllog.exe", "\\windows\\repllog.exe"}}},
     };
     for (const TapCase& c : cases) {
         SCOPED_TRACE(narrow(c.word));
         const auto icon = make(c.word, c.record);
-        Node* own = nullptr;
-        for (const char16_t* name : {u"btnBattery", u"btnMemory", u"btnClock", u"btnPhone",
-                                     u"btnEmail", u"btnSms", u"btnCalendar", u"btnActiveSync"}) {
-            own = own ? own : icon->find_child(name);
-        }
-        ASSERT_NE(own, nullptr);
         // A click reported for another node of the icon starts nothing.
-        EXPECT_TRUE(
-            launched_by([&] { icon->on_click(node<Node>(*icon, u"text"), {}); }, 0).empty());
-        EXPECT_EQ(launched_by([&] { icon->on_click(*own, {}); }, c.expected.size()), c.expected);
+        EXPECT_TRUE(launched_by([&] { tap(*icon, u"text"); }, 0).empty());
+        EXPECT_EQ(launched_by([&] { tap(*icon, c.button); }, c.expected.size()), c.expected);
     }
 }
 
