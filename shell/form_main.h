@@ -1,30 +1,128 @@
-// The home form: the root element built from the skin's "FormMain" template, which the
-// controller puts on the form stack, and the lock and tutorial switches the controller uses.
+// The home screen: the root element built from the skin's "FormMain" template, which the
+// controller keeps at the bottom of the form stack for the life of the shell. It holds the icon
+// pages, the status row, the lock panel, two connection indicators and a one-time drag hint; it
+// turns the model's events into new icons, and it keeps the arrangement of the icon pages in
+// "%app_path%/pages.db".
 //
-// For now the form shows the template as it stands. Locking grabs the keys, closes the secondary
-// forms and tells the daemon (16 on, 17 off); the tutorial is only recorded in the log.
+// Every skin or language reload binds the nodes again and rebuilds the icons from the file, so a
+// rearrangement not yet saved is lost; the file is written at every load, when pickers add icons,
+// and at destruction.
 #pragma once
 
+#include "model/model_listener.h"
+#include "platform/callback.h"
+#include "platform/timer.h"
+#include "shell/home/skin_reload_form.h"
+#include "skin_ui/node/button_listener.h"
 #include "skin_ui/node/element.h"
+#include "skin_ui/skin/skin_observer.h"
 
+#include <memory>
+#include <string>
+
+class AppletIcon;
+class ButtonNode;
+class IconPage;
+class MultiNode;
+class ProgressNode;
 class Properties;
+class TextNode;
+struct AppletInfo;
+struct KeyEvent;
+struct ModelEvent;
 
-class FormMain {
+class FormMain : public SkinObserver,
+                 public Element,
+                 public ModelListener,
+                 public Callback,
+                 public virtual ButtonListener {
 public:
-    // Throws zendro::NodeNotFoundInSkin when the skin has no "FormMain".
+    // Loads the template and the pages, sends a state event and starts the 5-second state timer.
+    // Throws zendro::NodeNotFoundInSkin or zendro::NodeNotFound when the skin lacks the template
+    // or one of its named nodes.
     explicit FormMain(Properties& store);
-    ~FormMain();
+    // Saves the pages.
+    ~FormMain() override;
     FormMain(const FormMain&) = delete;
     FormMain& operator=(const FormMain&) = delete;
 
     // What goes on the form stack.
-    Element& root() { return root_; }
+    Element& root() { return *this; }
+
+    // Binds the named nodes of the new skin and rebuilds the icons from the file.
+    void load(Properties& store);
 
     // Switches lock mode on or off and tells the daemon.
     void set_lock(bool on);
     // Shows or hides the gesture tutorial.
     void show_tutorial(bool show);
 
+    // Fits the icon grid to the screen: 60 x 72 cells at the skin's scale.
+    void layout_grid();
+    // Places the icons the file lists; the default page when there is no file or it is empty. A
+    // file that cannot be taken whole is kept aside as "pages.db.bad" and the default page shown.
+    // False when the file was refused.
+    bool load_pages();
+    void fill_default_page();
+    // Writes the file whole or leaves the old one; true also when the file could not be made.
+    bool save_pages();
+
+    void on_event(const ModelEvent& event) override;
+    // Left, Right, Up, Down and Enter end a drag of the icon page; other keys are not taken.
+    bool on_key(const KeyEvent& event);
+    // The frame's tick: the children, then the drag hint's first showing.
+    void life_cycle(double dt);
+    bool on_click(Node& button, const ButtonClick& click) override;
+    void show_drag_panel(bool show);
+    void invoke(void* sender, void* value) override;
+
+    IconPage* page() const { return page_; }
+
 private:
-    Element root_;
+    static constexpr double state_period_seconds = 5.0;
+
+    void reload_skin(Properties& store) override;
+    bool key(const KeyEvent& event) override { return on_key(event); }
+    void tick(double dt) override { life_cycle(dt); }
+    // Inserts the icon made for the type at the end of the page; false when none was made.
+    bool append_icon(int page, const std::u16string& type, const AppletInfo& record);
+    // The icon for the type; null when there is none of that type or the skin cannot build it.
+    std::unique_ptr<AppletIcon> make_icon(const std::u16string& type, const AppletInfo& record);
+    void place_record(const std::u16string& type, const std::u16string& parameter, int page);
+    void add_chosen_applets(const ModelEvent& event);
+    void add_chosen_contacts(const ModelEvent& event);
+    void send_state_changed();
+
+    Properties& store_;
+
+    IconPage* page_ = nullptr;
+    Node* top_buttons_ = nullptr;
+    ButtonNode* battery_button_ = nullptr;
+    ProgressNode* battery_normal_ = nullptr;
+    ProgressNode* battery_pressed_ = nullptr;
+    MultiNode* profiles_ = nullptr;
+    ButtonNode* time_button_ = nullptr;
+    ButtonNode* operator_button_ = nullptr;
+    ProgressNode* signal_normal_ = nullptr;
+    ProgressNode* signal_pressed_ = nullptr;
+    Node* lock_panel_ = nullptr;
+    TextNode* lock_time_ = nullptr;
+    TextNode* lock_day_ = nullptr;
+    TextNode* lock_month_year_ = nullptr;
+    ButtonNode* slider_ = nullptr;
+    TextNode* slider_text_ = nullptr;
+    Node* wifi_ = nullptr;
+    Node* bluetooth_ = nullptr;
+    Node* drag_panel_ = nullptr;
+    ButtonNode* back_button_ = nullptr;
+    TextNode* drag_text_ = nullptr;
+
+    int slider_x_ = 0;
+    int slider_rest_x_ = 0;
+    bool plus_present_ = false;
+    bool task_present_ = false;
+    Timer state_timer_;
+    int sound_mode_ = 0;
+    SkinReloadForm reload_form_;
+    bool first_run_ = false;
 };

@@ -8,9 +8,8 @@
 #include "model/system_model.h"
 #include "platform/log.h"
 #include "platform/wide_text.h"
-#include "shell/nodes/icon_node.h"
-#include "shell/nodes/icon_page.h"
 #include "shell/shell_controller.h"
+#include "shell/shell_node_types.h"
 #include "skin_ui/app/application.h"
 #include "skin_ui/app/node_type_registration.h"
 #include "skin_ui/app/screen_info.h"
@@ -46,8 +45,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line_text, int) {
     application.enter_direct_mode(read_screen_info().orientation);
     log_step(u"WinMain 3\n");
     // The shell's own node types; they leave after the model and before the Application.
-    const NodeTypeRegistration icon_page_type(u"icon_page", &create_icon_page_node);
-    const NodeTypeRegistration icon_type(u"icon", &create_icon_node);
+    const ShellNodeTypes shell_node_types;
     SystemModel model(instance);
     if (is_start_word(command_line)) {
         auto controller = std::make_unique<ShellController>(command_line);

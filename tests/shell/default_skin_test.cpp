@@ -2,6 +2,7 @@
 // template and named node with its node type, every language key in both languages, and the home
 // form drawn at the skin's design size and at twice it.
 #include "ce/display/screenshot.h"
+#include "shell/shell_node_types.h"
 #include "skin_ui/app/node_type_registration.h"
 #include "skin_ui/app/screen_info.h"
 #include "skin_ui/node/element.h"
@@ -45,10 +46,6 @@ namespace {
 
 using namespace std::string_literals;
 
-// "page" is an "icon_page" once the shell registers that type; until then the skin gives a plain
-// node, because a skin naming an unregistered type does not load.
-constexpr const char16_t* icon_page_type = u"node";
-
 struct NamedNode {
     const char16_t* form;  // the template
     const char16_t* under; // the node it is looked up from; empty for the template's root
@@ -58,7 +55,7 @@ struct NamedNode {
 
 // The home form's nodes, looked up from where the form looks them up.
 const NamedNode home_nodes[] = {
-    {u"FormMain", u"", u"page", icon_page_type},
+    {u"FormMain", u"", u"page", u"icon_page"},
     {u"FormMain", u"page", u"dot0", u"multinode"},
     {u"FormMain", u"page", u"dot1", u"multinode"},
     {u"FormMain", u"page", u"dot2", u"multinode"},
@@ -207,17 +204,6 @@ void all_texts(const RawElement& element, std::vector<std::u16string>& texts) {
     }
 }
 
-// A stand-in for a shell node type that the shell registers itself, so that its templates build
-// here; nothing when the type is registered already.
-std::optional<NodeTypeRegistration> stand_in(std::u16string_view type) {
-    try {
-        create_node(type);
-        return std::nullopt;
-    } catch (const zendro::NodeNotRegistered&) {
-        return std::make_optional<NodeTypeRegistration>(type, &make_node<Node>);
-    }
-}
-
 class DefaultSkin : public testing::Test {
 protected:
     DefaultSkin() { shell_test::install_shell_files(device); }
@@ -259,6 +245,8 @@ protected:
         {u"clip", &make_node<ClipNode>},
         {u"richtext", &make_node<RichText>},
     };
+    // and the shell's own, as its start registers them
+    const ShellNodeTypes shell_node_types;
 };
 
 TEST_F(DefaultSkin, EveryTemplateHoldsItsNamedNodesOnceWithTheirTypes) {
@@ -304,8 +292,6 @@ TEST_F(DefaultSkin, EveryTemplateHoldsItsNamedNodesOnceWithTheirTypes) {
 
 TEST_F(DefaultSkin, EveryTemplateBuildsAndItsNodesAreFoundAsTheFormsFindThem) {
     load(480, 640, 192);
-    const auto icon_page = stand_in(u"icon_page");
-    const auto icon = stand_in(u"icon");
     std::map<std::u16string, std::unique_ptr<Element>> built;
     for (const NamedNode& node : all_named_nodes()) {
         SCOPED_TRACE(narrow(node.form) + " " + narrow(node.under) + "/" + narrow(node.name));
@@ -561,8 +547,6 @@ void expect_golden(const ce::Surface& frame, const std::string& name) {
 TEST_F(DefaultSkin, TheHomeFormDrawsAsItsGoldenPicturesAtItsDesignSizeAndAtTwiceIt) {
     // One font file for every face, so that the texts draw the same on every machine.
     test::ScopedEnv font{"CE_FONT_FILE", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-    const auto icon_page = stand_in(u"icon_page");
-    const auto icon = stand_in(u"icon");
     struct Screen {
         int width, height, dpi;
         const char* name;
@@ -570,6 +554,10 @@ TEST_F(DefaultSkin, TheHomeFormDrawsAsItsGoldenPicturesAtItsDesignSizeAndAtTwice
     for (const Screen screen :
          {Screen{240, 320, 96, "240x320"}, Screen{480, 640, 192, "480x640"}}) {
         SCOPED_TRACE(screen.name);
+        // The device's screen, whose dpi sizes the system's icons.
+        const test::ScopedEnv device_screen{"CE_SCREEN", std::to_string(screen.width) + "x" +
+                                                             std::to_string(screen.height) + "@" +
+                                                             std::to_string(screen.dpi)};
         load(screen.width, screen.height, screen.dpi);
         ASSERT_TRUE(skin.load(u"%app_path%/english.lng"));
         for (const auto& [shown, view_name] :

@@ -11,6 +11,7 @@
 #include "model/system_model.h"
 #include "platform/active_scheduler.h"
 #include "shell/form_main.h"
+#include "shell/shell_node_types.h"
 #include "skin_ui/app/application.h"
 #include "skin_ui/app/game_base.h"
 #include "tests/shell/shell_device.h"
@@ -97,6 +98,7 @@ protected:
     test::ScopedEnv display{"CE_DISPLAY", "headless"};
     test::ScopedEnv screen{"CE_SCREEN", "480x640@192"};
     test::ScopedEnv box_seconds{"CE_MESSAGEBOX_SECONDS", std::nullopt};
+    const ShellNodeTypes shell_node_types;
     std::unique_ptr<Application> application;
     std::unique_ptr<SystemModel> model;
     std::unique_ptr<EventRecorder> recorder;
@@ -120,25 +122,26 @@ TEST_F(ShellControllerTest, TheStateTimerSendsTheStateEventEveryTenSeconds) {
     controller = std::make_unique<ShellController>(u"run");
     pump();
     const std::initializer_list<ModelFlag> state = {ModelFlag::state_changed};
-    at(9999);
-    EXPECT_EQ(recorder->count(state), 0u);
-    at(10000);
-    EXPECT_EQ(recorder->count(state), 1u);
-    at(19999);
-    EXPECT_EQ(recorder->count(state), 1u);
-    at(20000);
-    EXPECT_EQ(recorder->count(state), 2u);
-    // A late tick fires once, and the next period counts from then.
-    at(35000);
-    EXPECT_EQ(recorder->count(state), 3u);
-    at(44999);
-    EXPECT_EQ(recorder->count(state), 3u);
-    at(45000);
-    EXPECT_EQ(recorder->count(state), 4u);
-    // Gone with the controller.
+    // The home form sends state events of its own (when made, then every 5 s from its own start),
+    // so the controller's show as what a moment adds to the count.
+    const auto added_at = [&](DWORD ms) {
+        const std::size_t before = recorder->count(state);
+        at(ms);
+        return recorder->count(state) - before;
+    };
+    at(9999); // the form's first period, late
+    EXPECT_EQ(added_at(10000), 1u);
+    EXPECT_EQ(added_at(14998), 0u);
+    at(19999); // the form's
+    EXPECT_EQ(added_at(20000), 1u);
+    // A late tick fires once, and the next period counts from then: one of the controller's and
+    // one of the form's (due at 24999).
+    EXPECT_EQ(added_at(35000), 2u);
+    at(44999); // the form's
+    EXPECT_EQ(added_at(45000), 1u);
+    // Gone with the controller (and its home form).
     controller.reset();
-    at(60000);
-    EXPECT_EQ(recorder->count(state), 4u);
+    EXPECT_EQ(added_at(60000), 0u);
 }
 
 TEST_F(ShellControllerTest, TheControllerLeavesNeitherItselfNorItsFormWithTheApplication) {

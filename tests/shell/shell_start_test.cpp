@@ -66,7 +66,7 @@ TEST_F(ShellStart, EachStartWordShowsTheHomeFormItsWay) {
     for (const Case& c :
          {Case{"run", true, "view\nload time ", "lock value="},
           Case{"lock", true, "view\nlock value=true\n", "show_tutorial"},
-          Case{"runsplash", false, "view\nFormMain::show_tutorial true\n", "lock value="}}) {
+          Case{"runsplash", false, "FormMain::show_tutorial true\n", "lock value="}}) {
         SCOPED_TRACE(c.word);
         test::SpawnedProcess& shell = start_shell(c.word);
         ASSERT_TRUE(wait_for_log("WinMain 4\n")) << log();
