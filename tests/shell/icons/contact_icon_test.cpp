@@ -210,7 +210,11 @@ TEST_F(ContactIconTest, ContactsWithoutAPhotoShowTheFrameOrTheBadPicture) {
     EXPECT_TRUE(image_of(*without_name).picture() == bad_picture);
 
     // A contact the store does not hold: the bad picture, the skin's caption.
-    const auto gone = contact_icon(named + nameless + company + 1000);
+    std::int32_t missing = 1;
+    while (missing == named || missing == company || missing == nameless) {
+        ++missing;
+    }
+    const auto gone = contact_icon(missing);
     draw(*gone);
     EXPECT_TRUE(image_of(*gone).picture() == bad_picture);
     EXPECT_EQ(caption_of(*gone), u"skin caption");
