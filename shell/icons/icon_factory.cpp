@@ -1,7 +1,21 @@
 #include "shell/icons/icon_factory.h"
 
 #include "model/applet_info.h"
+#include "shell/icons/active_sync_icon.h"
+#include "shell/icons/battery_icon.h"
+#include "shell/icons/calendar_icon.h"
+#include "shell/icons/camera_icon.h"
+#include "shell/icons/clock_icon.h"
+#include "shell/icons/contact_icon.h"
+#include "shell/icons/email_icon.h"
+#include "shell/icons/ie_icon.h"
+#include "shell/icons/link_icon.h"
+#include "shell/icons/memory_icon.h"
+#include "shell/icons/phone_icon.h"
 #include "shell/icons/plus_icon.h"
+#include "shell/icons/profile_icon.h"
+#include "shell/icons/setting_icon.h"
+#include "shell/icons/sms_icon.h"
 #include "shell/icons/task_icon.h"
 
 #include <string_view>
@@ -28,8 +42,12 @@ constexpr IconClass icon_class() {
 
 // One line per class.
 constexpr IconClass icon_classes[] = {
-    icon_class<PlusIcon>(),
-    icon_class<TaskIcon>(),
+    icon_class<PlusIcon>(),    icon_class<TaskIcon>(),     icon_class<BatteryIcon>(),
+    icon_class<MemoryIcon>(),  icon_class<PhoneIcon>(),    icon_class<EmailIcon>(),
+    icon_class<SmsIcon>(),     icon_class<CalendarIcon>(), icon_class<ActiveSyncIcon>(),
+    icon_class<ProfileIcon>(), icon_class<ClockIcon>(),    icon_class<CameraIcon>(),
+    icon_class<IEIcon>(),      icon_class<LinkIcon>(),     icon_class<SettingIcon>(),
+    icon_class<ContactIcon>(),
 };
 
 } // namespace

@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(AppletIconTest, WordsAreExactAndUnknownOnesMakeNothing) {
-    for (const char16_t* word : {u"Link", u"Plus", u"plus ", u"", u"battery", u"link"}) {
+    for (const char16_t* word : {u"Link", u"Plus", u"plus ", u"", u"Battery", u"contacts"}) {
         SCOPED_TRACE(ce::to_utf8(word));
         EXPECT_EQ(make(word), nullptr);
     }
