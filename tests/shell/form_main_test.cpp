@@ -3,6 +3,10 @@
 // drag hint and its state timer (on the test clock).
 #include "shell/form_main.h"
 
+#include "platform/byte_buffer.h"
+#include "platform/memory_input_stream.h"
+#include "shell/home/pages_file.h"
+
 #include "ce/kernel/module.h"
 #include "ce/locale/time.h"
 #include "model/model_event.h"
@@ -53,6 +57,27 @@ std::string record(int page, const std::u16string& type, const std::u16string& p
 
 std::string count_field(int n) {
     return std::string{static_cast<char>(n), 0, 0, 0};
+}
+
+// The records a saved file holds, as type word and parameter (the page index apart).
+std::vector<PageRecord> saved_records(const fs::path& file) {
+    const std::string bytes = test::file_contents(file);
+    const ByteBuffer buffer(static_cast<int>(bytes.size()), bytes.data());
+    MemoryInputStream stream(buffer);
+    return read_page_records(stream).value_or(std::vector<PageRecord>{});
+}
+
+std::vector<std::u16string> types_of(const std::vector<PageRecord>& records) {
+    std::vector<std::u16string> types;
+    for (const PageRecord& record : records) {
+        types.push_back(record.type);
+    }
+    return types;
+}
+
+// A shortcut file in the device's form: a count, '#', the command.
+std::string shortcut(const std::string& command) {
+    return std::to_string(command.size()) + "#" + command;
 }
 
 class StateCounter : public ModelListener {
@@ -153,6 +178,120 @@ TEST_F(FormMainTest, TheGridFitsCellsOfSixtyBySeventyTwoAtTheSkinsScale) {
         EXPECT_EQ(form->page()->rows(), c.rows);
         EXPECT_EQ(form->page()->per_page(), c.per_page);
     }
+}
+
+TEST_F(FormMainTest, AFirstStartFillsPageZeroWithTheBuiltInIconsAndTheKnownPrograms) {
+    const fs::path menu = device.host("Windows/Start Menu/Programs");
+    fs::create_directories(menu / "Office");
+    test::put_file(menu / "Notes.lnk", shortcut("\\Windows\\notes.exe"));
+    test::put_file(menu / "Office/Word Mobile.lnk", shortcut("\\Windows\\pword.exe -n"));
+    test::put_file(menu / "Internet Explorer.lnk", shortcut("iexplore.exe"));
+    test::put_file(menu / "Solitaire.lnk", shortcut("\\Windows\\solitare.exe"));
+    test::put_file(menu / "Calendar.lnk", shortcut(":MSCALENDAR"));
+    test::put_file(menu / "Contacts.lnk", shortcut(":MSCONTACTS"));
+    ASSERT_TRUE(reg_set_string("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Shell\\Rai\\:MSCALENDAR",
+                               u"1", u"poutlook.exe calendar"));
+    ASSERT_TRUE(reg_set_string("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Shell\\Rai\\:MSCONTACTS",
+                               u"1", u"poutlook.exe contacts"));
+    start();
+    make_form();
+    const std::vector<PageRecord> records = saved_records(pages_file());
+    // The built-in icons in their order, then the known programs in the order of the links map:
+    // the browser under its fixed key first, then the shortcuts by path; the calendar shortcut
+    // becomes a calendar icon, the contacts one (the same program) a plain shortcut.
+    const std::vector<std::u16string> expected{
+        u"plus",  u"phone",  u"sms", u"task",     u"email", u"battery", u"profile",
+        u"clock", u"memory", u"ie",  u"calendar", u"link",  u"link",    u"link"};
+    EXPECT_EQ(types_of(records), expected);
+    ASSERT_EQ(records.size(), expected.size());
+    for (const PageRecord& record : records) {
+        EXPECT_EQ(record.page, 0);
+    }
+    EXPECT_TRUE(records[9].parameter.ends_with(u"\\Internet Explorer.lnk"));
+    EXPECT_TRUE(records[10].parameter.ends_with(u"\\Calendar.lnk"));
+    EXPECT_TRUE(records[11].parameter.ends_with(u"\\Contacts.lnk"));
+    EXPECT_TRUE(records[12].parameter.ends_with(u"\\Notes.lnk"));
+    EXPECT_TRUE(records[13].parameter.ends_with(u"\\Office\\Word Mobile.lnk"));
+    EXPECT_EQ(form->page()->count(0), 14);
+}
+
+TEST_F(FormMainTest, EveryIconTypeIsReadAndWrittenBackAsItWas) {
+    const fs::path menu = device.host("Windows/Start Menu/Programs");
+    fs::create_directories(menu);
+    test::put_file(menu / "Notes.lnk", shortcut("\\Windows\\notes.exe"));
+    const std::u16string notes = u"\\Windows\\Start Menu\\Programs\\Notes.lnk";
+    const std::string layout =
+        count_field(16) + record(0, u"plus", u"") + record(0, u"task", u"") +
+        record(0, u"battery", u"") + record(0, u"memory", u"") + record(0, u"phone", u"") +
+        record(0, u"email", u"") + record(0, u"sms", u"") + record(0, u"calendar", notes) +
+        record(0, u"activesync", notes) + record(0, u"profile", u"") + record(0, u"clock", u"") +
+        record(0, u"camera", notes) + record(0, u"ie", notes) + record(0, u"link", notes) +
+        record(0, u"setting", u"cplmain.cpl,3") + record(1, u"contact", u"12");
+    test::put_file(pages_file(), layout);
+    start();
+    make_form();
+    EXPECT_EQ(form->page()->count(0), 15);
+    EXPECT_EQ(form->page()->count(1), 1);
+    EXPECT_EQ(test::file_contents(pages_file()), layout);
+}
+
+TEST_F(FormMainTest, TenFullPagesAreReadAndWrittenBackAsTheyWere) {
+    std::string layout = count_field(150) + record(0, u"plus", u"") + record(0, u"task", u"");
+    for (int page = 0; page < 10; ++page) {
+        for (int slot = page == 0 ? 2 : 0; slot < 15; ++slot) {
+            layout += record(page, slot % 2 == 0 ? u"clock" : u"memory", u"");
+        }
+    }
+    test::put_file(pages_file(), layout);
+    start();
+    make_form();
+    ASSERT_EQ(form->page()->page_count(), 10);
+    for (int page = 0; page < 10; ++page) {
+        EXPECT_EQ(form->page()->count(page), 15) << page;
+    }
+    EXPECT_EQ(test::file_contents(pages_file()), layout);
+}
+
+TEST_F(FormMainTest, ChosenShortcutsAndSettingsBecomeTheIconsTheyStandFor) {
+    const fs::path menu = device.host("Windows/Start Menu/Programs");
+    fs::create_directories(menu);
+    test::put_file(menu / "Camera.lnk", shortcut("\\Windows\\camera.exe"));
+    test::put_file(menu / "Notes.lnk", shortcut("\\Windows\\notes.exe"));
+    test::put_file(menu / "ActiveSync.lnk", shortcut("\\Windows\\repllog.exe"));
+    fs::copy_file(built_device / "Windows/cplmain.cpl", device.host("Windows/cplmain.cpl"));
+    test::put_file(pages_file(),
+                   count_field(2) + record(0, u"plus", u"") + record(0, u"task", u""));
+    start();
+    make_form();
+    model->load_links();
+    model->load_settings();
+    const std::u16string programs = u"\\Windows\\Start Menu\\Programs\\";
+
+    ModelEvent links{ModelFlag::applets_chosen};
+    links.kind = u"link";
+    links.applet_keys = {u"AppletCamera", programs + u"Notes.lnk", programs + u"ActiveSync.lnk",
+                         u"AppletPhone"};
+    model->notify(links);
+    ModelEvent settings{ModelFlag::applets_chosen};
+    settings.kind = u"setting";
+    settings.applet_keys = {u"cplmain.cpl,3", u"cplmain.cpl,4", u"cplmain.cpl,16", u"AppletProfile",
+                            u"cplmain.cpl,0"};
+    model->notify(settings);
+    ModelEvent other{ModelFlag::applets_chosen};
+    other.kind = u"contact";
+    other.applet_keys = {u"cplmain.cpl,3"};
+    model->notify(other);
+
+    const std::vector<PageRecord> records = saved_records(pages_file());
+    const std::vector<std::u16string> expected{u"plus",       u"task",    u"camera",  u"link",
+                                               u"activesync", u"phone",   u"battery", u"memory",
+                                               u"clock",      u"profile", u"setting"};
+    EXPECT_EQ(types_of(records), expected);
+    ASSERT_EQ(records.size(), expected.size());
+    EXPECT_EQ(records[2].parameter, programs + u"Camera.lnk");
+    EXPECT_EQ(records[3].parameter, programs + u"Notes.lnk");
+    EXPECT_EQ(records[4].parameter, programs + u"ActiveSync.lnk");
+    EXPECT_EQ(records[10].parameter, u"cplmain.cpl,0");
 }
 
 TEST_F(FormMainTest, ALayoutIsReadAndWrittenBackAsItWas) {
