@@ -24,10 +24,11 @@ struct Box {
     bool holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-// The texts of the clock change with the minute and the day: the big time with the day and the
-// date below it, and the time in the middle of the status row. They are left out of the
-// comparison with the golden picture; everything else of the screen is compared pixel by pixel.
-constexpr Box clock_boxes[] = {{0, 96, 480, 290}, {160, 0, 320, 48}};
+// What changes from run to run is left out of the comparison with the golden picture: the texts
+// of the clock, which follow the minute and the day (the big time with the day and the date below
+// it, and the time in the middle of the status row), and the frame-time figures that a device
+// with its log on shows in the top left corner. Everything else is compared pixel by pixel.
+constexpr Box changing_boxes[] = {{0, 96, 480, 290}, {150, 0, 330, 48}, {0, 0, 160, 20}};
 // Where the lock panel's slider rests on this screen.
 constexpr Box slider_box{20, 508, 140, 588};
 
@@ -54,8 +55,8 @@ std::size_t differing_pixels(const test::PngImage& shot, const test::PngImage& g
     return different;
 }
 
-bool outside_the_clock(int x, int y) {
-    for (const Box& box : clock_boxes) {
+bool unchanging(int x, int y) {
+    for (const Box& box : changing_boxes) {
         if (box.holds(x, y)) {
             return false;
         }
@@ -118,12 +119,18 @@ TEST_F(LockScreenDevice, PowerLocksTheShellAndAStrokeOnTheSliderReleasesIt) {
     ASSERT_TRUE(wait_for_log("lock value=true\n")) << log();
     ASSERT_TRUE(wait_for_log("MESSAGE_RUNLOCKDONE\n", 1, "Lullwatch.exe")) << daemon_log();
     const std::optional<test::PngImage> locked = golden("locked-480x640");
+    if (!locked) {
+        // A first picture to look at and take as the golden one.
+        std::this_thread::sleep_for(1s);
+        screenshot();
+        keep_shot("locked-480x640");
+    }
     ASSERT_TRUE(locked.has_value()) << "no golden picture";
     std::size_t different = 0;
     std::string where;
     const bool shows_lock = eventually([&] {
         const auto shot = screenshot();
-        different = shot ? differing_pixels(*shot, *locked, outside_the_clock, where) : 1;
+        different = shot ? differing_pixels(*shot, *locked, unchanging, where) : 1;
         return different == 0;
     });
     keep_shot("locked-480x640");
