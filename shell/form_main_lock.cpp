@@ -44,17 +44,19 @@ void FormMain::set_lock(bool on) {
     lock_panel_->set_visible(on);
     top_buttons_->set_visible(on);
     // The resting place is where the slider stands when the lock engages; a lock word while
-    // locked leaves it, so that a slider being dragged does not rest where the pen holds it.
+    // locked leaves it, so that a slider being dragged does not come to rest where the pen holds
+    // it. Unlocked, the slider waits at its resting place for the next lock.
     if (entering) {
         slider_rest_x_ = slider_x_ = slider_->border_min().x;
     } else if (!on) {
         rest_slider();
     }
     page_->stop_drag_mode();
+    if (SystemModel* model = SystemModel::instance()) {
+        model->notify(ModelEvent{ModelFlag::close_forms});
+    }
+    // Forms that do not close themselves on the event go too: nothing may show over the lock.
     if (on) {
-        if (SystemModel* model = SystemModel::instance()) {
-            model->notify(ModelEvent{ModelFlag::close_forms});
-        }
         remove_forms_above();
     }
     page_->reset_target();
@@ -82,7 +84,8 @@ void FormMain::remove_forms_above() {
     while (index < application->form_count() && application->form(index) != this) {
         ++index;
     }
-    while (index < application->form_count() && application->form_count() > index + 1) {
+    // Not on the stack: nothing lies above it.
+    while (application->form_count() > index + 1) {
         application->remove_form(application->form(application->form_count() - 1), false);
     }
 }

@@ -424,6 +424,15 @@ TEST_F(FormMainLockTest, ASecondLockDuringADragKeepsTheSlidersRestingPlace) {
     EXPECT_EQ(slider().border_min().x, rest);
     EXPECT_TRUE(shows_locked());
     EXPECT_EQ(reader->codes(), (std::vector<int>{MESSAGE_RUNLOCKDONE, MESSAGE_RUNLOCKDONE}));
+
+    // Released by the daemon's word during a drag, the slider waits at its resting place.
+    grab_slider();
+    drag_by(40);
+    form->set_lock(false);
+    let_go();
+    form->set_lock(true);
+    frame();
+    EXPECT_EQ(slider().border_min().x, rest);
 }
 
 TEST_F(FormMainLockTest, A17TheDaemonCouldNotTakeInTimeIsToldAtTheNextStateEvent) {
