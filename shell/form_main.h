@@ -78,7 +78,8 @@ public:
     void on_event(const ModelEvent& event) override;
     // Left, Right, Up, Down and Enter end a drag of the icon page; other keys are not taken.
     bool on_key(const KeyEvent& event);
-    // The frame's tick: the children, then the drag hint's first showing.
+    // The frame's tick: the children, the slider's spring-back, then the drag hint's first
+    // showing.
     void life_cycle(double dt);
     bool on_click(Node& button, const ButtonClick& click) override;
     void on_drag(Node& button, ButtonDrag& drag) override;
