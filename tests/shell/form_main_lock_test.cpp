@@ -24,6 +24,7 @@
 #include "skin_ui/skin/properties.h"
 #include "skin_ui/skin/skin_choice.h"
 #include "tests/shell/shell_device.h"
+#include "tests/support/user_language.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,7 @@ protected:
     const fs::path state_files = device.host("state");
     test::ScopedEnv display{"CE_DISPLAY", "headless"};
     test::ScopedEnv screen{"CE_SCREEN", "480x640@192"};
+    test::UserLanguage language{"en_US.UTF-8"};
     test::ScopedEnv state{"CE_STATE_FILES", state_files.string()};
     const ShellNodeTypes shell_node_types;
     std::optional<LockQueueReader> reader{std::in_place};

@@ -2,6 +2,7 @@
 // power change, drawn on the headless screen and released by a pen stroke on the slider.
 #include "tests/shell/shell_device.h"
 #include "tests/support/png_image.h"
+#include "tests/support/user_language.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,9 @@ protected:
 
     const fs::path state_files = device.host("state");
     test::ScopedEnv state{"CE_STATE_FILES", state_files.string()};
-    // One font file for every face, so that the texts draw the same on every machine.
+    // English texts and formats, and one font file for every face, so that the screen draws the
+    // same on every machine.
+    test::UserLanguage language{"en_US.UTF-8"};
     test::ScopedEnv font{"CE_FONT_FILE", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 };
 
