@@ -2,7 +2,7 @@
 
 #include "ce/kernel/msg_queue.h"
 #include "ce/kernel/power.h"
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 #include "platform/log.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "daemon/termination_signals.h"
 
 #include "ce/kernel/last_error.h"
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 #include "platform/log.h"
 #include "platform/write_queue.h"
 

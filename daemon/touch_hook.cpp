@@ -7,7 +7,7 @@
 #include "ce/kernel/builtin_library.h"
 #include "ce/kernel/resource_module.h"
 #include "ce/user/messages.h"
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 #include "platform/log.h"
 #include "platform/point.h"
 #include "platform/write_queue.h"

@@ -1,6 +1,5 @@
 #include "shell/form_main.h"
 
-#include "daemon/queue_message.h"
 #include "model/applet_info.h"
 #include "model/model_event.h"
 #include "model/system_model.h"
@@ -13,7 +12,6 @@
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
-#include "platform/write_queue.h"
 #include "shell/home/pages_file.h"
 #include "shell/icons/applet_icon.h"
 #include "shell/icons/icon_factory.h"
@@ -146,8 +144,10 @@ void FormMain::load(Properties& store) {
     require_child(bluetooth_, *this, u"nodeBluetooth");
 
     slider_text_->set_text(store.translate(u"SLIDE_TO_UNLOCK"));
-    lock_panel_->set_visible(false);
-    top_buttons_->set_visible(false);
+    // A reload while locked keeps the lock: the new skin's panel shows at once, its slider at the
+    // new resting place.
+    slider_rest_x_ = slider_x_ = slider_->border_min().x;
+    show_lock(locked_);
     battery_button_->set_enabled(false);
     time_button_->set_enabled(false);
     operator_button_->set_enabled(false);
@@ -168,6 +168,7 @@ void FormMain::load(Properties& store) {
         append_icon(0, u"task", AppletInfo{});
     }
     save_pages();
+    refresh_status();
 }
 
 void FormMain::layout_grid() {
@@ -313,6 +314,10 @@ void FormMain::on_event(const ModelEvent& event) {
     if (event.has(ModelFlag::contacts_chosen)) {
         add_chosen_contacts(event);
     }
+    if (event.has(ModelFlag::state_changed)) {
+        refresh_status();
+        tell_daemon_again();
+    }
     if (event.has(ModelFlag::resolution_changed)) {
         layout_grid();
     }
@@ -428,6 +433,7 @@ bool FormMain::on_key(const KeyEvent& event) {
 
 void FormMain::life_cycle(double dt) {
     Element::tick(dt);
+    spring_back_slider();
     if (first_run_ && page_->in_edit_mode()) {
         show_drag_panel(true);
         first_run_ = false;
@@ -435,12 +441,13 @@ void FormMain::life_cycle(double dt) {
     }
 }
 
+// While locked the keys stay held and the pages disabled, whatever the hint does.
 void FormMain::show_drag_panel(bool show) {
     drag_panel_->set_visible(show);
     if (Application* application = Application::instance()) {
-        application->grab_input(show);
+        application->grab_input(show || locked_);
     }
-    page_->set_enabled(!show);
+    page_->set_enabled(!show && !locked_);
 }
 
 bool FormMain::on_click(Node& button, const ButtonClick& /*click*/) {
@@ -461,28 +468,6 @@ void FormMain::invoke(void* sender, void* /*value*/) {
 void FormMain::send_state_changed() {
     if (SystemModel* model = SystemModel::instance()) {
         model->notify(ModelEvent{ModelFlag::state_changed});
-    }
-}
-
-void FormMain::set_lock(bool on) {
-    get_log() << u"lock value=" << on << u"\n";
-    if (Application* application = Application::instance()) {
-        application->grab_input(on);
-    }
-    if (SystemModel* model = SystemModel::instance()) {
-        model->notify(ModelEvent{ModelFlag::close_forms});
-    }
-    WriteQueue queue(lock_queue_name);
-    if (on) {
-        if (queue.create()) {
-            queue.write_message(MESSAGE_RUNLOCKDONE);
-        }
-    } else {
-        get_log() << u"queue create\n";
-        if (queue.create()) {
-            get_log() << u"queue write\n";
-            queue.write_message(MESSAGE_RUNLOCKEXIT);
-        }
     }
 }
 

@@ -52,8 +52,16 @@ public:
     // Binds the named nodes of the new skin and rebuilds the icons from the file.
     void load(Properties& store);
 
-    // Switches lock mode on or off and tells the daemon.
+    // Switches lock mode on or off and tells the daemon. Locking shows the lock panel and the
+    // status row over the icon pages, takes the hardware keys, closes every form above this one
+    // and writes 16 to the daemon; unlocking hides them again and writes 17.
     void set_lock(bool on);
+    bool locked() const { return locked_; }
+    // The lock panel's slider follows the pen to the right of its resting place; its right edge
+    // at three quarters of the form's width releases the lock.
+    void on_slider_drag(Node* node, ButtonDrag& move);
+    // Re-reads the device state into the lock panel and the status row while they show.
+    void refresh_status();
     // Shows or hides the gesture tutorial.
     void show_tutorial(bool show);
 
@@ -70,9 +78,11 @@ public:
     void on_event(const ModelEvent& event) override;
     // Left, Right, Up, Down and Enter end a drag of the icon page; other keys are not taken.
     bool on_key(const KeyEvent& event);
-    // The frame's tick: the children, then the drag hint's first showing.
+    // The frame's tick: the children, the slider's spring-back, then the drag hint's first
+    // showing.
     void life_cycle(double dt);
     bool on_click(Node& button, const ButtonClick& click) override;
+    void on_drag(Node& button, ButtonDrag& drag) override;
     void show_drag_panel(bool show);
     void invoke(void* sender, void* value) override;
 
@@ -92,6 +102,21 @@ private:
     void add_chosen_applets(const ModelEvent& event);
     void add_chosen_contacts(const ModelEvent& event);
     void send_state_changed();
+
+    // Lock mode (form_main_lock.cpp).
+    // Shows or hides what lock mode shows and disables the icon pages while it shows.
+    void show_lock(bool on);
+    // Takes off the form stack whatever lies above this form.
+    void remove_forms_above();
+    // The slider back at its resting place.
+    void rest_slider();
+    // Slides a let-go slider back by 10 pixels per frame.
+    void spring_back_slider();
+    // Opens the lock queue and writes the code; logs "queue create" and "queue write" when
+    // asked. A daemon too far behind to take the word in time is told again at the next state
+    // event, so that it never keeps a lock state the shell left.
+    void tell_daemon(int code, bool log_steps);
+    void tell_daemon_again();
 
     Properties& store_;
 
@@ -119,6 +144,9 @@ private:
 
     int slider_x_ = 0;
     int slider_rest_x_ = 0;
+    bool locked_ = false;
+    // The lock word the daemon has not yet taken, or 0.
+    int owed_lock_word_ = 0;
     bool plus_present_ = false;
     bool task_present_ = false;
     Timer state_timer_;

@@ -15,7 +15,7 @@
 #include "ce/kernel/program_entry.h"
 #include "ce/locale/time.h"
 #include "daemon/power_read_queue.h"
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 #include "daemon/task_closer.h"
 #include "daemon/termination_signals.h"
 #include "daemon/touch_hook.h"

@@ -9,7 +9,7 @@
 #include "ce/registry/registry.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 
 #include "tests/support/device_log.h"
 #include "tests/support/device_programs.h"

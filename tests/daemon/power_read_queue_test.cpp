@@ -1,5 +1,5 @@
 #include "daemon/power_read_queue.h"
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 
 #include "ce/kernel/last_error.h"
 #include "ce/kernel/msg_queue.h"

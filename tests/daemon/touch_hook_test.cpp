@@ -4,7 +4,7 @@
 #include "ce/kernel/msg_queue.h"
 #include "ce/registry/registry.h"
 #include "ce/user/messages.h"
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 
 #include "tests/support/device_log.h"
 #include "tests/support/scoped_env.h"

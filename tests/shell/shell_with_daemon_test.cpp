@@ -55,7 +55,8 @@ TEST_F(ShellWithDaemon, PowerLocksTheShellAndTheDaemonFollowsTheShellsLock) {
     test::SpawnedProcess again(program("Lullwatch.exe"), {});
     EXPECT_EQ(again.wait(20s), 0);
     ASSERT_TRUE(wait_for_log("on_other_instance_started1:lockoff\n")) << log();
-    ASSERT_TRUE(wait_for_log("lock value=false\nqueue create\n")) << log();
+    ASSERT_TRUE(wait_for_log("lock value=false\n")) << log();
+    ASSERT_TRUE(wait_for_log("queue write\nwrite_message begin 17\n")) << log();
     EXPECT_EQ(count(log(), "on_other_instance_started1:lock\n"), 1u) << log();
     // The shell wrote 17: no longer locked, the next unattended state locks again.
     ASSERT_TRUE(wait_for_log("MESSAGE_RUNLOCKEXIT\n", 1, "Lullwatch.exe")) << daemon_log();

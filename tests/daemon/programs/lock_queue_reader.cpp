@@ -3,7 +3,7 @@
 // reads MESSAGE_EXIT.
 #include "ce/kernel/kernel_object.h"
 #include "daemon/power_read_queue.h"
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // Test program: writes one code into the lock queue as the shell does; exit code 0 when it was
 // written, 1 when not.
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 #include "platform/write_queue.h"
 
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "ce/locale/utf8.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
-#include "daemon/queue_message.h"
+#include "platform/queue_message.h"
 #include "platform/write_queue.h"
 #include "skin_ui/app/application.h"
 
