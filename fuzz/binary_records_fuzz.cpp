@@ -1,9 +1,9 @@
 // The binary record reader: integer and string fields read from any bytes, as the first byte of
 // each step chooses; every string read back is written again and must read back the same.
+#include "fuzz/vector_output_stream.h"
 #include "platform/binary_records.h"
 #include "platform/byte_buffer.h"
 #include "platform/memory_input_stream.h"
-#include "platform/output_stream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-class VectorOutputStream : public OutputStream {
-public:
-    int write(const void* buffer, int n) override {
-        const auto* bytes = static_cast<const unsigned char*>(buffer);
-        data.insert(data.end(), bytes, bytes + n);
-        return n;
-    }
-    bool is_open() override { return true; }
-
-    std::vector<unsigned char> data;
-};
 
 void round_trip(const std::u16string& text) {
     VectorOutputStream output;

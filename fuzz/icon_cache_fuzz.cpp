@@ -1,10 +1,10 @@
 // The icon cache's file reader: any bytes are either refused or accepted without changing the
 // cache. An accepted file is written again from the keys it holds and must be accepted again.
+#include "fuzz/vector_output_stream.h"
 #include "model/icon_cache.h"
 #include "platform/binary_records.h"
 #include "platform/byte_buffer.h"
 #include "platform/memory_input_stream.h"
-#include "platform/output_stream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,18 +13,6 @@
 #include <vector>
 
 namespace {
-
-class VectorOutputStream : public OutputStream {
-public:
-    int write(const void* buffer, int n) override {
-        const auto* bytes = static_cast<const unsigned char*>(buffer);
-        data.insert(data.end(), bytes, bytes + n);
-        return n;
-    }
-    bool is_open() override { return true; }
-
-    std::vector<unsigned char> data;
-};
 
 // The keys of a file the reader accepted, read with the record functions on their own.
 std::vector<std::u16string> keys_of(const ByteBuffer& bytes) {

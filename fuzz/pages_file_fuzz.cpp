@@ -1,32 +1,16 @@
 // The icon pages' file reader over any bytes: a file is taken whole or refused, never read past
 // its end, and the count it names never sizes anything. Records taken are written again and must
 // read back the same.
+#include "fuzz/vector_output_stream.h"
 #include "platform/binary_records.h"
 #include "platform/byte_buffer.h"
 #include "platform/memory_input_stream.h"
-#include "platform/output_stream.h"
 #include "shell/home/pages_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-class VectorOutputStream : public OutputStream {
-public:
-    int write(const void* buffer, int n) override {
-        const auto* bytes = static_cast<const unsigned char*>(buffer);
-        data.insert(data.end(), bytes, bytes + n);
-        return n;
-    }
-    bool is_open() override { return true; }
-
-    std::vector<unsigned char> data;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ByteBuffer buffer(static_cast<int>(size), data);

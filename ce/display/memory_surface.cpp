@@ -5,7 +5,7 @@
 
 namespace ce {
 
-MemorySurface::MemorySurface(Key, int width, int height, std::unique_ptr<std::uint8_t[]> storage)
+MemorySurface::MemorySurface(Key, int width, int height, PixelMemory storage)
     : Surface(width, height, reinterpret_cast<std::uint16_t*>(storage.get()), true)
     , storage_(std::move(storage)) {}
 
@@ -18,9 +18,12 @@ std::unique_ptr<MemorySurface> MemorySurface::create(int width, int height) {
     const auto bytes =
         static_cast<std::size_t>(surface_pitch(width)) * static_cast<std::size_t>(height);
     try {
-        std::unique_ptr<std::uint8_t[]> storage;
+        PixelMemory storage;
         if (bytes > 0) {
-            storage = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+            storage = allocate_pixel_memory(bytes);
+            if (!storage) {
+                return nullptr;
+            }
         }
         return std::make_unique<MemorySurface>(Key{}, width, height, std::move(storage));
     } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ce/display/surface.h"
+#include "ce/kernel/pixel_memory.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ class MemorySurface final : public Surface {
     struct Key {};
 
 public:
-    MemorySurface(Key, int width, int height, std::unique_ptr<std::uint8_t[]> storage);
+    MemorySurface(Key, int width, int height, PixelMemory storage);
     ~MemorySurface() override;
 
     // A surface owning pitch x height bytes, contents unset; null when the size is negative or
@@ -19,7 +20,7 @@ public:
     static std::unique_ptr<MemorySurface> create(int width, int height);
 
 private:
-    std::unique_ptr<std::uint8_t[]> storage_;
+    PixelMemory storage_;
 };
 
 inline std::unique_ptr<MemorySurface> create_memory_surface(int width, int height) {

@@ -8,8 +8,7 @@
 
 namespace ce {
 
-Bitmap::Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down,
-               std::unique_ptr<std::uint8_t[]> storage)
+Bitmap::Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down, PixelMemory storage)
     : width_(width)
     , height_(height)
     , bits_per_pixel_(bits_per_pixel)
@@ -19,8 +18,11 @@ Bitmap::Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down,
 
 std::shared_ptr<Bitmap> Bitmap::create(int width, int height, int bits_per_pixel, bool top_down) {
     const auto stride = ((static_cast<std::size_t>(width) * bits_per_pixel + 31) / 32) * 4;
+    PixelMemory storage = allocate_pixel_memory(stride * static_cast<std::size_t>(height));
+    if (!storage) {
+        return nullptr;
+    }
     try {
-        auto storage = std::make_unique<std::uint8_t[]>(stride * static_cast<std::size_t>(height));
         return std::make_shared<Bitmap>(Key{}, width, height, bits_per_pixel, top_down,
                                         std::move(storage));
     } catch (const std::bad_alloc&) {

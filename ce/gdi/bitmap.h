@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ce/gdi/gdi_object.h"
+#include "ce/kernel/pixel_memory.h"
 #include "ce/kernel/win_types.h"
 
 #include <cstddef>
@@ -60,8 +61,7 @@ class Bitmap : public GdiObject {
     struct Key {};
 
 public:
-    Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down,
-           std::unique_ptr<std::uint8_t[]> storage);
+    Bitmap(Key, int width, int height, int bits_per_pixel, bool top_down, PixelMemory storage);
 
     // A zeroed bitmap; null when memory runs out.
     static std::shared_ptr<Bitmap> create(int width, int height, int bits_per_pixel, bool top_down);
@@ -88,7 +88,7 @@ private:
     int bits_per_pixel_;
     int stride_;
     bool top_down_;
-    std::unique_ptr<std::uint8_t[]> storage_;
+    PixelMemory storage_;
 };
 
 } // namespace ce

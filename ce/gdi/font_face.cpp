@@ -87,38 +87,118 @@ std::uint16_t blend(std::uint16_t destination, int red, int green, int blue, int
     return static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
 }
 
-// Eight RGB565 pixels or coverage values, one per 16-bit lane.
-using Lanes = std::uint16_t __attribute__((vector_size(16)));
-using CoverageBytes = std::uint8_t __attribute__((vector_size(8)));
+// Eight or sixteen RGB565 pixels or coverage values, one per 16-bit lane, and the coverage bytes
+// they are made from.
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+using Coverage8 = std::uint8_t __attribute__((vector_size(8)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
+using Coverage16 = std::uint8_t __attribute__((vector_size(16)));
 
-// row[0 .. count) blended with the colour by the coverage as `blend` does each pixel (full
-// coverage gives the colour, none leaves the pixel): eight pixels a round, the rest one by one.
+bool processor_has_avx2() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return has;
+#else
+    return false;
+#endif
+}
+
+// Pixels blended as `blend` blends each (full coverage gives the colour, none leaves the pixel).
 // Every sum stays below 2^16, and the compiler divides by 255 with a multiplication.
-void blend_span(std::uint16_t* row, const std::uint8_t* coverage, int count, int red, int green,
-                int blue, std::uint16_t colour) {
-    const auto red_lanes = static_cast<std::uint16_t>(red);
-    const auto green_lanes = static_cast<std::uint16_t>(green);
-    const auto blue_lanes = static_cast<std::uint16_t>(blue);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        CoverageBytes bytes;
-        std::memcpy(&bytes, coverage + i, sizeof bytes);
-        const Lanes alpha = __builtin_convertvector(bytes, Lanes);
-        const Lanes inverse = 255 - alpha;
-        Lanes pixels;
-        std::memcpy(&pixels, row + i, sizeof pixels);
-        const Lanes r = (red_lanes * alpha + (pixels >> 11) * inverse + 127) / 255;
-        const Lanes g = (green_lanes * alpha + ((pixels >> 5) & 0x3F) * inverse + 127) / 255;
-        const Lanes b = (blue_lanes * alpha + (pixels & 0x1F) * inverse + 127) / 255;
-        const Lanes blended = (r << 11) | (g << 5) | b;
-        std::memcpy(row + i, &blended, sizeof blended);
+template <class Lanes>
+[[gnu::always_inline]] inline void blend_lanes(std::uint16_t* pixels, Lanes alpha,
+                                               std::uint16_t red, std::uint16_t green,
+                                               std::uint16_t blue) {
+    const Lanes inverse = 255 - alpha;
+    Lanes under;
+    std::memcpy(&under, pixels, sizeof under);
+    const Lanes r = (red * alpha + (under >> 11) * inverse + 127) / 255;
+    const Lanes g = (green * alpha + ((under >> 5) & 0x3F) * inverse + 127) / 255;
+    const Lanes b = (blue * alpha + (under & 0x1F) * inverse + 127) / 255;
+    const Lanes blended = (r << 11) | (g << 5) | b;
+    std::memcpy(pixels, &blended, sizeof blended);
+}
+
+// Where one glyph's image is blended: `rows` rows from the target row `pixels` on (`stride` bytes
+// apart), each from x0 up to x1 inside the clip [low, high); pixel x of a row takes coverage[x -
+// left] of its image row (`coverage` for the first, `coverage_stride` bytes apart), which may be
+// read up to coverage_margin bytes beyond either end of the span.
+struct GlyphSpans {
+    std::uint8_t* pixels = nullptr;
+    std::ptrdiff_t stride = 0;
+    const std::uint8_t* coverage = nullptr;
+    int coverage_stride = 0;
+    int rows = 0;
+    int left = 0;
+    int x0 = 0;
+    int x1 = 0;
+    int low = 0;
+    int high = 0;
+};
+
+// The glyph's rows by windows of whole vectors that stay inside the clip, which is at least a
+// window wide: a window's lanes outside the span get no coverage and keep their pixels. Each
+// window is worked out once and then blended down all the rows.
+template <class Lanes, class Coverage>
+[[gnu::always_inline]] inline void blend_windows(const GlyphSpans& glyph, std::uint16_t red,
+                                                 std::uint16_t green, std::uint16_t blue) {
+    constexpr int window = sizeof(Lanes) / sizeof(std::uint16_t);
+    Lanes lane;
+    for (int i = 0; i < window; ++i) {
+        lane[i] = static_cast<std::uint16_t>(i);
     }
-    for (; i < count; ++i) {
-        const int alpha = coverage[i];
-        if (alpha == 255) {
-            row[i] = colour;
-        } else if (alpha != 0) {
-            row[i] = blend(row[i], red, green, blue, alpha);
+    for (int from = glyph.x0; from < glyph.x1;) {
+        const int start = std::min(from, glyph.high - window);
+        const auto first = static_cast<std::uint16_t>(from - start);
+        const auto end = static_cast<std::uint16_t>(std::min(glyph.x1 - start, window));
+        const Lanes inside = reinterpret_cast<Lanes>((lane >= first) & (lane < end));
+        const std::uint8_t* coverage = glyph.coverage + (start - glyph.left);
+        std::uint8_t* row = glyph.pixels + static_cast<std::ptrdiff_t>(start) * 2;
+        for (int k = 0; k < glyph.rows; ++k) {
+            Coverage bytes;
+            std::memcpy(&bytes, coverage, sizeof bytes);
+            blend_lanes(reinterpret_cast<std::uint16_t*>(row),
+                        __builtin_convertvector(bytes, Lanes) & inside, red, green, blue);
+            coverage += glyph.coverage_stride;
+            row += glyph.stride;
+        }
+        from = start + window;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] void blend_windows_avx2(const GlyphSpans& glyph, std::uint16_t red,
+                                                std::uint16_t green, std::uint16_t blue) {
+    blend_windows<Lanes16, Coverage16>(glyph, red, green, blue);
+}
+#endif
+
+// Blends one glyph with the colour. Glyph rows are short, so every pixel goes by whole windows of
+// sixteen (with AVX2) or eight; one by one only when the clip is narrower than eight.
+void blend_glyph(const GlyphSpans& glyph, int red, int green, int blue, std::uint16_t colour) {
+    const auto r = static_cast<std::uint16_t>(red);
+    const auto g = static_cast<std::uint16_t>(green);
+    const auto b = static_cast<std::uint16_t>(blue);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (glyph.high - glyph.low >= 16 && processor_has_avx2()) {
+        blend_windows_avx2(glyph, r, g, b);
+        return;
+    }
+#endif
+    if (glyph.high - glyph.low >= 8) {
+        blend_windows<Lanes8, Coverage8>(glyph, r, g, b);
+        return;
+    }
+    for (int k = 0; k < glyph.rows; ++k) {
+        auto* row = reinterpret_cast<std::uint16_t*>(glyph.pixels + glyph.stride * k);
+        const std::uint8_t* coverage = glyph.coverage + glyph.coverage_stride * k;
+        for (int x = glyph.x0; x < glyph.x1; ++x) {
+            const int alpha = coverage[x - glyph.left];
+            if (alpha == 255) {
+                row[x] = colour;
+            } else if (alpha != 0) {
+                row[x] = blend(row[x], red, green, blue, alpha);
+            }
         }
     }
 }
@@ -289,15 +369,20 @@ bool FontFace::set_size(int height) {
 }
 
 const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
-    auto [found, inserted] = glyphs_.try_emplace(code_point);
-    Glyph& entry = found->second;
-    if (!inserted && (entry.rendered || !image)) {
+    Glyph& entry =
+        code_point < latin_glyphs_.size() ? latin_glyphs_[code_point] : glyphs_[code_point];
+    if (entry.loaded && (entry.rendered || !image)) {
         return entry;
     }
+    entry.loaded = true;
     if (image && image_bytes_ > image_budget) {
-        for (auto& [code, cached] : glyphs_) {
+        const auto forget = [](Glyph& cached) {
             cached.rendered = false;
             cached.coverage = {};
+        };
+        std::for_each(latin_glyphs_.begin(), latin_glyphs_.end(), forget);
+        for (auto& [code, cached] : glyphs_) {
+            forget(cached);
         }
         image_bytes_ = 0;
     }
@@ -305,6 +390,7 @@ const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
     if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP) != 0) {
         // Nothing to draw for it, and no use trying again.
         entry = Glyph{};
+        entry.loaded = true;
         entry.rendered = true;
         return entry;
     }
@@ -333,13 +419,14 @@ const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
         (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)) {
         return entry;
     }
-    entry.coverage.resize(static_cast<std::size_t>(width) * rows);
+    entry.coverage.assign(static_cast<std::size_t>(width) * rows + 2 * coverage_margin, 0);
     for (int y = 0; y < rows; ++y) {
         // An upward flow stores the bottom row first.
         const unsigned char* source =
             bitmap.buffer +
             static_cast<std::ptrdiff_t>(bitmap.pitch < 0 ? rows - 1 - y : y) * pitch;
-        std::uint8_t* out = entry.coverage.data() + static_cast<std::size_t>(y) * width;
+        std::uint8_t* out =
+            entry.coverage.data() + coverage_margin + static_cast<std::size_t>(y) * width;
         if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
             std::memcpy(out, source, static_cast<std::size_t>(width));
         } else {
@@ -372,6 +459,16 @@ int FontFace::measure(std::u16string_view text, int* extents) {
     return clamp_to_int(total);
 }
 
+FontFace::GlyphBox FontFace::glyph_box(char32_t code_point) {
+    std::lock_guard lock(outlines_->mutex());
+    FT_Activate_Size(size_);
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) {
+        code_point = 0xFFFD;
+    }
+    const Glyph& shape = glyph(code_point, true);
+    return {shape.left, shape.top, shape.width, shape.rows, shape.advance};
+}
+
 void FontFace::draw(std::u16string_view text, int x, int top, const TextTarget& target,
                     std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     if (target.clip_left >= target.clip_right || target.clip_top >= target.clip_bottom) {
@@ -399,13 +496,20 @@ void FontFace::draw(std::u16string_view text, int x, int top, const TextTarget& 
         const int y0 = static_cast<int>(std::max<long long>(first_row, target.clip_top));
         const int y1 =
             static_cast<int>(std::min<long long>(first_row + shape.rows, target.clip_bottom));
-        for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* coverage =
-                shape.coverage.data() + static_cast<std::size_t>(y - first_row) * shape.width;
-            if (x0 < x1) {
-                blend_span(target_row(target, y) + x0, coverage + (x0 - left), x1 - x0, r, g, b,
-                           colour);
-            }
+        if (x0 < x1 && y0 < y1) {
+            GlyphSpans spans;
+            spans.pixels = target.first_row + target.stride * y0;
+            spans.stride = target.stride;
+            spans.coverage = shape.coverage.data() + coverage_margin +
+                             static_cast<std::size_t>(y0 - first_row) * shape.width;
+            spans.coverage_stride = shape.width;
+            spans.rows = y1 - y0;
+            spans.left = static_cast<int>(left);
+            spans.x0 = x0;
+            spans.x1 = x1;
+            spans.low = target.clip_left;
+            spans.high = target.clip_right;
+            blend_glyph(spans, r, g, b, colour);
         }
         pen += shape.advance;
     }

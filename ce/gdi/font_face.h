@@ -7,6 +7,7 @@
 
 #include "ce/gdi/font_lookup.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,19 @@ public:
     // units get the width that includes it. An unpaired surrogate is drawn as U+FFFD.
     int measure(std::u16string_view text, int* extents);
 
+    // Where the code point's glyph leaves ink as `draw` draws it: the pixels from `left` to
+    // `left + width` right of the pen and from `top` above the baseline down `rows` rows, and the
+    // pen's advance. An empty box (width or rows 0) for a glyph that draws nothing. A surrogate
+    // code point is drawn as U+FFFD, and so measured.
+    struct GlyphBox {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int rows = 0;
+        int advance = 0;
+    };
+    GlyphBox glyph_box(char32_t code_point);
+
     // Draws the text with the left edge of its first character at x and the top of its line at
     // top, blending each pixel towards the colour by the glyph's coverage; underline and strike-out
     // run under the whole text. Pixels outside the target's clip stay as they are.
@@ -92,14 +106,19 @@ public:
 
 private:
     struct Glyph {
+        // Whether the advance is known.
+        bool loaded = false;
         int advance = 0;
         bool rendered = false;
         int left = 0;
         int top = 0;
         int width = 0;
         int rows = 0;
+        // rows x width bytes, row by row, with coverage_margin bytes of 0 before and after.
         std::vector<std::uint8_t> coverage;
     };
+    // Room for drawing to read a whole vector of pixels past either end of a glyph row.
+    static constexpr std::size_t coverage_margin = 16;
 
     // Makes this face's size of the outlines and its metrics. Callers hold the outlines' lock.
     bool set_size(int height);
@@ -121,6 +140,8 @@ private:
     int underline_thickness_ = 1;
     int strike_offset_ = 0;
     int strike_thickness_ = 1;
+    // Latin-1 in a table, as most text is; the rest by lookup.
+    std::array<Glyph, 256> latin_glyphs_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     // Bytes of coverage held by the cached glyph images.
     std::size_t image_bytes_ = 0;

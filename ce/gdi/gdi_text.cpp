@@ -136,6 +136,39 @@ BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int max_extent, int*
     return TRUE;
 }
 
+DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics, DWORD size,
+                       LPVOID buffer, const MAT2* matrix) {
+    auto context = context_of(dc);
+    if (!context) {
+        return GDI_ERROR;
+    }
+    if (metrics == nullptr || matrix == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return GDI_ERROR;
+    }
+    const bool identity = matrix->eM11.value == 1 && matrix->eM11.fract == 0 &&
+                          matrix->eM12.value == 0 && matrix->eM12.fract == 0 &&
+                          matrix->eM21.value == 0 && matrix->eM21.fract == 0 &&
+                          matrix->eM22.value == 1 && matrix->eM22.fract == 0;
+    if (format != GGO_METRICS || size != 0 || buffer != nullptr || !identity) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return GDI_ERROR;
+    }
+    auto font = font_of(*context);
+    if (!font) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return GDI_ERROR;
+    }
+    const ce::FontFace::GlyphBox box = font->face().glyph_box(character);
+    const bool empty = box.width <= 0 || box.rows <= 0;
+    metrics->gmBlackBoxX = empty ? 0 : static_cast<UINT>(box.width);
+    metrics->gmBlackBoxY = empty ? 0 : static_cast<UINT>(box.rows);
+    metrics->gmptGlyphOrigin = {empty ? 0 : box.left, empty ? 0 : box.top};
+    metrics->gmCellIncX = static_cast<short>(std::clamp(box.advance, SHRT_MIN, SHRT_MAX));
+    metrics->gmCellIncY = 0;
+    return 0;
+}
+
 int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     auto context = context_of(dc);
     if (!context) {
@@ -160,11 +193,14 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
         count == -1 ? std::u16string_view(text) : std::u16string_view(text, count);
     const long long box_width = static_cast<long long>(rect->right) - rect->left;
     const long long box_height = static_cast<long long>(rect->bottom) - rect->top;
-    const std::u16string shown =
-        (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0
-            ? fit_with_ellipsis(
-                  face, whole, static_cast<int>(std::clamp<long long>(box_width, INT_MIN, INT_MAX)))
-            : std::u16string(whole);
+    // Cut only with an ellipsis; otherwise the caller's text is drawn as it stands.
+    std::u16string cut;
+    std::u16string_view shown = whole;
+    if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0) {
+        cut = fit_with_ellipsis(
+            face, whole, static_cast<int>(std::clamp<long long>(box_width, INT_MIN, INT_MAX)));
+        shown = cut;
+    }
     const int width = face.measure(shown, nullptr);
     const int height = face.metrics().height;
 

@@ -36,6 +36,33 @@ inline constexpr BYTE TMPF_FIXED_PITCH = 0x01;
 inline constexpr BYTE TMPF_VECTOR = 0x02;
 inline constexpr BYTE TMPF_TRUETYPE = 0x04;
 
+// A 16.16 fixed-point number and a 2 x 2 matrix of them, which transforms a glyph.
+struct FIXED {
+    WORD fract;
+    short value;
+};
+struct MAT2 {
+    FIXED eM11;
+    FIXED eM12;
+    FIXED eM21;
+    FIXED eM22;
+};
+
+// Where a glyph leaves ink: a black box of gmBlackBoxX x gmBlackBoxY pixels whose top-left corner
+// lies gmptGlyphOrigin.x right of the pen and gmptGlyphOrigin.y above the baseline, and the pen's
+// advance.
+struct GLYPHMETRICS {
+    UINT gmBlackBoxX;
+    UINT gmBlackBoxY;
+    POINT gmptGlyphOrigin;
+    short gmCellIncX;
+    short gmCellIncY;
+};
+using LPGLYPHMETRICS = GLYPHMETRICS*;
+
+inline constexpr UINT GGO_METRICS = 0;
+inline constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
+
 // DrawTextW formats.
 inline constexpr UINT DT_TOP = 0x00000000;
 inline constexpr UINT DT_LEFT = 0x00000000;
@@ -60,6 +87,14 @@ BOOL GetTextMetricsW(HDC dc, LPTEXTMETRICW metrics);
 // negative count, a null text with units or a null size.
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int max_extent, int* fit, int* extents,
                            SIZE* size);
+
+// The metrics of one character's glyph in the selected font, exactly as DrawTextW draws it (a
+// UTF-16 surrogate unit is drawn, and measured, as U+FFFD). Only GGO_METRICS, with no buffer and
+// the identity matrix, is offered, else GDI_ERROR with ERROR_NOT_SUPPORTED. A glyph that draws
+// nothing has a black box of 0 x 0. Returns 0; GDI_ERROR with ERROR_INVALID_HANDLE for a handle
+// that is not a device context, ERROR_INVALID_PARAMETER for null metrics or matrix.
+DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics, DWORD size,
+                       LPVOID buffer, const MAT2* matrix);
 
 // Draws count units of the text (count -1: up to the NUL) on one line in the rectangle, clipped to
 // it: DT_LEFT, DT_CENTER or DT_RIGHT with DT_TOP, DT_VCENTER or DT_BOTTOM place the line.

@@ -1,6 +1,8 @@
 #include "skin_ui/picture/nine_patch.h"
 
 #include "ce/display/surface.h"
+#include "skin_ui/raster/clip_rect.h"
+#include "skin_ui/raster/raster.h"
 #include "skin_ui/raster/row_op.h"
 #include "skin_ui/raster/surface_view.h"
 
@@ -84,6 +86,16 @@ void draw_nine_patch(const SurfaceView& view, Point position, Point size, const 
     const Point bottom_right = point_min(point_min(view.bottom_right(), rect_end(position, size)),
                                          Point{target->width(), target->height()});
     if (top_left.x >= bottom_right.x || top_left.y >= bottom_right.y) {
+        return;
+    }
+    // Drawn unscaled at its own size, a picture with a zone on both axes maps each pixel to its
+    // own source pixel: its rows are plain row copies, and whole rows may go as one.
+    const bool own_size = size.x == source_end.x - source_start.x &&
+                          size.y == source_end.y - source_start.y &&
+                          stretch_end.x > stretch_start.x && stretch_end.y > stretch_start.y;
+    if (shift == 0 && own_size) {
+        blit(target, position.x, position.y, size.x, size.y, &source, source_start.x,
+             source_start.y, ClipRect{top_left.x, top_left.y, bottom_right.x, bottom_right.y}, op);
         return;
     }
     const AxisPlan across = plan_axis(position.x, size.x, source_start.x, stretch_start.x,

@@ -34,7 +34,8 @@ AxisPlan plan_axis(int p, int n, int a, int b, int c, int d, int l, int r);
 
 // Draws the picture's part of the surface (corners in scaled units, already cut to the surface)
 // onto the rectangle at position with size, clipped by the view and the view's surface: per
-// destination row one row-operation call for each of head, middle and tail.
+// destination row one row-operation call for each of head, middle and tail, or one plain row copy
+// when the picture is drawn unscaled at its own size.
 void draw_nine_patch(const SurfaceView& view, Point position, Point size, const ce::Surface& source,
                      Point source_start, Point stretch_start, Point stretch_end, Point source_end,
                      std::uint32_t shift, const RowOp& op);

@@ -12,6 +12,10 @@ public:
     [[gnu::always_inline]] Pixels combine(Pixels destination, Pixels source) const {
         return choose(source == destination, source, Pixels(source | drawn_mark));
     }
+
+    // The row by whole vectors where it is long enough.
+    void copy_row(std::uint16_t* first, std::uint16_t* last, const std::uint16_t* source,
+                  int source_row, int source_column) const override;
 };
 
 extern template class RuleRowOp<MarkChangedRowOp>;

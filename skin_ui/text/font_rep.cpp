@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -128,6 +129,27 @@ void FontRep::draw_text(const SurfaceView& view, std::uint8_t red, std::uint8_t 
     if (surface == nullptr) {
         return;
     }
+    HDC dc = surface->dc();
+    // Only the part of the box that the glyphs reach goes in and out: the text changes no pixel
+    // outside it, and unchanged pixels would come back as they were.
+    if (!ellipsis && description_.underline == 0) {
+        if (const std::optional<InkRect> ink =
+                glyph_boxes_.ink_in_box(dc, font_, text, size, horizontal, vertical)) {
+            const long long ink_left = std::max<long long>(ink->left, offset_x);
+            const long long ink_top = std::max<long long>(ink->top, offset_y);
+            const long long ink_right = std::min<long long>(ink->right, offset_x + width);
+            const long long ink_bottom = std::min<long long>(ink->bottom, offset_y + height);
+            if (ink_left >= ink_right || ink_top >= ink_bottom) {
+                return;
+            }
+            left += ink_left - offset_x;
+            top += ink_top - offset_y;
+            offset_x = ink_left;
+            offset_y = ink_top;
+            width = ink_right - ink_left;
+            height = ink_bottom - ink_top;
+        }
+    }
     // Every value now lies inside the target or the text box.
     const Point at{static_cast<int>(left), static_cast<int>(top)};
     const Point offset{static_cast<int>(offset_x), static_cast<int>(offset_y)};
@@ -136,7 +158,6 @@ void FontRep::draw_text(const SurfaceView& view, std::uint8_t red, std::uint8_t 
     blit(surface, offset.x, offset.y, box.x, box.y, target, at.x, at.y,
          ClipRect{0, 0, size.x, size.y}, CopyRowOp());
 
-    HDC dc = surface->dc();
     const COLORREF previous_color = SetTextColor(dc, RGB(red, green, blue));
     // Without a platform font the context's current one (the system font) draws.
     HGDIOBJ previous_font = font_ != nullptr ? SelectObject(dc, font_) : nullptr;

@@ -6,6 +6,7 @@
 #include "ce/gdi/gdi_font.h"
 #include "platform/point.h"
 #include "skin_ui/text/font_description.h"
+#include "skin_ui/text/glyph_boxes.h"
 
 #include <cstdint>
 #include <string_view>
@@ -37,7 +38,8 @@ public:
     // horizontal (0 left, 1 centre, 2 right) and vertical (0 top, 1 centre, 2 bottom), cut with
     // "..." when ellipsis is on and it is too wide. The box is copied into the shared text
     // surface, drawn on there and copied back within the view's rectangle, so that every pixel the
-    // text changed comes back with the drawn mark. Not reentrant: the text surface is shared.
+    // text changed comes back with the drawn mark; where the glyphs' ink can be told, only the
+    // part of the box it reaches goes in and out. Not reentrant: the text surface is shared.
     void draw_text(const SurfaceView& view, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                    std::u16string_view text, Point position, Point size, int horizontal,
                    int vertical, bool ellipsis) const;
@@ -48,4 +50,6 @@ private:
     std::int32_t descent_ = 0;
     std::int32_t height_ = 0;
     std::int32_t internal_leading_ = 0;
+    // Learnt as text is drawn; drawing is on the UI thread only.
+    mutable GlyphBoxes glyph_boxes_;
 };

@@ -279,6 +279,48 @@ TEST_F(GdiText, GlyphsAreBlendedTowardsTheTextColour) {
     }));
 }
 
+TEST_F(GdiText, NarrowClipsBlendEachPixelAsWideOnesDo) {
+    // Over a background of varied pixels, the text drawn whole, then seen through surfaces from 1
+    // to 40 pixels wide moved along it: each must show exactly its columns of the whole.
+    const auto background = [](int x, int y) {
+        return static_cast<std::uint16_t>((x * 2053u + y * 40503u + 12345u) & 0xFFFF);
+    };
+    const std::u16string text = u"Hello wonderful world";
+    SetTextColor(dc(), RGB(200, 120, 40));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            surface->row(y)[x] = background(x, y);
+        }
+    }
+    RECT rect{0, 0, width, height};
+    DrawTextW(dc(), text.data(), static_cast<int>(text.size()), &rect, one_line);
+    const Pixels whole = pixels();
+    const int text_width = width_of(text);
+    ASSERT_LT(text_width, width);
+    for (int narrow = 1; narrow <= 40; ++narrow) {
+        auto part = ce::DcSurface::create(narrow, height);
+        ASSERT_NE(part, nullptr);
+        SelectObject(part->dc(), font);
+        SetBkMode(part->dc(), TRANSPARENT);
+        SetTextColor(part->dc(), RGB(200, 120, 40));
+        for (int shift = 0; shift + narrow <= text_width; shift += 3) {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < narrow; ++x) {
+                    part->row(y)[x] = background(x + shift, y);
+                }
+            }
+            RECT moved{-shift, 0, width - shift, height};
+            DrawTextW(part->dc(), text.data(), static_cast<int>(text.size()), &moved, one_line);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < narrow; ++x) {
+                    ASSERT_EQ(part->row(y)[x], whole[y * width + x + shift])
+                        << "width " << narrow << " from " << shift << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GdiText, OpaqueModeFillsTheTextCellFirst) {
     SetBkMode(dc(), OPAQUE);
     SetBkColor(dc(), RGB(0, 0, 255));
@@ -336,6 +378,77 @@ TEST_F(GdiText, ABottomUpBitmapGetsTheSameRows) {
     SelectObject(bottom_up, previous);
     DeleteDC(bottom_up);
     DeleteObject(bitmap);
+}
+
+TEST_F(GdiText, AGlyphsBlackBoxHoldsEveryPixelItsTextChanges) {
+    constexpr MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc(), &metrics));
+    // Overhangs on the left (j) and right (f), an accent above the ascent's usual reach, a unit
+    // beyond Latin-1, and a lone surrogate, which draws as U+FFFD.
+    for (const char16_t unit :
+         {u'j', u'f', u'W', u'\u00C9', u'\u0416', static_cast<char16_t>(0xD800)}) {
+        GLYPHMETRICS glyph{};
+        ASSERT_EQ(GetGlyphOutlineW(dc(), unit, GGO_METRICS, &glyph, 0, nullptr, &identity), 0u);
+        const std::u16string text(1, unit);
+        const int pen = 40;
+        const Pixels image = drawn(text, RECT{pen, 0, width, height}, one_line);
+        int left = width;
+        int right = 0;
+        int top = height;
+        int bottom = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (image[y * width + x] != white) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+            }
+        }
+        ASSERT_LT(left, right) << int(unit);
+        const int box_left = pen + glyph.gmptGlyphOrigin.x;
+        const int box_top = metrics.tmAscent - glyph.gmptGlyphOrigin.y;
+        EXPECT_GE(left, box_left) << int(unit);
+        EXPECT_LE(right, box_left + static_cast<int>(glyph.gmBlackBoxX)) << int(unit);
+        EXPECT_GE(top, box_top) << int(unit);
+        EXPECT_LE(bottom, box_top + static_cast<int>(glyph.gmBlackBoxY)) << int(unit);
+        // Tight: the box is no larger than the glyph's own bitmap, whose edges hold ink.
+        EXPECT_LE(static_cast<int>(glyph.gmBlackBoxX), right - left + 2) << int(unit);
+        EXPECT_EQ(glyph.gmCellIncX, width_of(text)) << int(unit);
+    }
+    GLYPHMETRICS space{};
+    ASSERT_EQ(GetGlyphOutlineW(dc(), u' ', GGO_METRICS, &space, 0, nullptr, &identity), 0u);
+    EXPECT_EQ(space.gmBlackBoxX, 0u);
+    EXPECT_EQ(space.gmBlackBoxY, 0u);
+    EXPECT_EQ(space.gmCellIncX, width_of(u" "));
+
+    GLYPHMETRICS glyph{};
+    constexpr MAT2 doubled{{0, 2}, {0, 0}, {0, 0}, {0, 2}};
+    std::uint8_t buffer[64];
+    const struct {
+        UINT format;
+        DWORD size;
+        void* buffer;
+        const MAT2* matrix;
+        DWORD error;
+    } refused[] = {{1, 0, nullptr, &identity, ERROR_NOT_SUPPORTED},
+                   {GGO_METRICS, sizeof buffer, buffer, &identity, ERROR_NOT_SUPPORTED},
+                   {GGO_METRICS, 0, nullptr, &doubled, ERROR_NOT_SUPPORTED},
+                   {GGO_METRICS, 0, nullptr, nullptr, ERROR_INVALID_PARAMETER}};
+    for (const auto& c : refused) {
+        SetLastError(0);
+        EXPECT_EQ(GetGlyphOutlineW(dc(), u'a', c.format, &glyph, c.size, c.buffer, c.matrix),
+                  GDI_ERROR);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_EQ(GetGlyphOutlineW(dc(), u'a', GGO_METRICS, nullptr, 0, nullptr, &identity), GDI_ERROR);
+    SetLastError(0);
+    EXPECT_EQ(GetGlyphOutlineW(reinterpret_cast<HDC>(font), u'a', GGO_METRICS, &glyph, 0, nullptr,
+                               &identity),
+              GDI_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
 TEST_F(GdiText, FormatsBeyondOneLineAndBadArgumentsAreRefused) {

@@ -68,28 +68,77 @@ const std::vector<AxisCase> axis_cases = {
     {"clip_2_short", 20, 0, 18, {0, 1, 2, 3, 4, 5, 6, 4, 5, 6, 4, 5, 6, 4, 5, 6, 7, 8, -1, -1}},
     {"clip_7_short", 20, 0, 13, {0, 1, 2, 3,  4,  5,  6,  4,  5,  6,
                                  4, 5, 6, -1, -1, -1, -1, -1, -1, -1}},
+    // At its own size every pixel is its own source pixel.
+    {"own_size_11", 11, 0, 11, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    {"own_size_11_clipped", 11, 3, 9, {-1, -1, -1, 3, 4, 5, 6, 7, 8, -1, -1}},
+};
+
+// Writes into each pixel the number of the source pixel that the loop was asked to read, from
+// the loop's own position arguments: y * 100 + x + 1, as the numbered surface holds.
+class SourcePositionRowOp final : public RowOp {
+public:
+    void copy_row(std::uint16_t* first, std::uint16_t* last, const std::uint16_t*, int row,
+                  int column) const override {
+        for (; first != last; ++first, ++column) {
+            *first = number(row, column);
+        }
+    }
+    void copy_row_stepped(std::uint16_t* first, std::uint16_t* last, const std::uint16_t*,
+                          std::int32_t position, std::int32_t step, int row) const override {
+        for (; first != last; ++first, position += step) {
+            *first = number(row, position >> 10);
+        }
+    }
+    void copy_row_shifted(std::uint16_t* destination, const std::uint16_t*, std::int32_t position,
+                          int count, int shift, int row) const override {
+        for (int i = 0; i < count; ++i) {
+            destination[i] = number(row, (position + i) >> shift);
+        }
+    }
+    void copy_row_wrapped(std::uint16_t* destination, const std::uint16_t*, std::int32_t position,
+                          int count, int shift, std::int32_t wrap_start, std::int32_t wrap_end,
+                          int row) const override {
+        for (int i = 0; i < count; ++i) {
+            destination[i] = number(row, position >> shift);
+            position = position + 1 == wrap_end ? wrap_start : position + 1;
+        }
+    }
+    std::unique_ptr<RowOp> clone() const override {
+        return std::make_unique<SourcePositionRowOp>();
+    }
+
+private:
+    static std::uint16_t number(int row, int column) {
+        return static_cast<std::uint16_t>(row * 100 + column + 1);
+    }
 };
 
 TEST(PictureDraw, HeadAndTailKeepTheirSizeAndTheZoneRepeatsAlongEachAxis) {
     const Picture picture = eleven_patch();
+    // The pixels copied, and the source positions the row operation is told of.
     const CopyRowOp copy;
+    const SourcePositionRowOp positions;
     for (const auto& across : axis_cases) {
         for (const auto& down : axis_cases) {
-            SCOPED_TRACE(std::string(across.name) + " x " + down.name);
-            auto target = blank_surface(across.length, down.length);
-            const SurfaceView view(target.get(), {across.clip_start, down.clip_start},
-                                   {across.clip_end, down.clip_end});
-            picture.draw(view, {0, 0}, {across.length, down.length}, copy);
-            for (int y = 0; y < down.length; ++y) {
-                std::vector<std::uint16_t> expected;
-                for (int x = 0; x < across.length; ++x) {
-                    const int sx = across.expected[x];
-                    const int sy = down.expected[y];
-                    expected.push_back(sx < 0 || sy < 0
-                                           ? untouched
-                                           : static_cast<std::uint16_t>(sy * 100 + sx + 1));
+            for (const RowOp* op :
+                 {static_cast<const RowOp*>(&copy), static_cast<const RowOp*>(&positions)}) {
+                SCOPED_TRACE(std::string(across.name) + " x " + down.name +
+                             (op == &copy ? " copied" : " positions"));
+                auto target = blank_surface(across.length, down.length);
+                const SurfaceView view(target.get(), {across.clip_start, down.clip_start},
+                                       {across.clip_end, down.clip_end});
+                picture.draw(view, {0, 0}, {across.length, down.length}, *op);
+                for (int y = 0; y < down.length; ++y) {
+                    std::vector<std::uint16_t> expected;
+                    for (int x = 0; x < across.length; ++x) {
+                        const int sx = across.expected[x];
+                        const int sy = down.expected[y];
+                        expected.push_back(sx < 0 || sy < 0
+                                               ? untouched
+                                               : static_cast<std::uint16_t>(sy * 100 + sx + 1));
+                    }
+                    ASSERT_EQ(row_of(*target, y), expected) << "row " << y;
                 }
-                ASSERT_EQ(row_of(*target, y), expected) << "row " << y;
             }
         }
     }

@@ -161,6 +161,48 @@ TEST_F(FontRefTest, DrawnTextComesBackWithEveryChangedPixelMarked) {
     }
 }
 
+TEST_F(FontRefTest, TextReachingPastItsCellDrawsAsThePlatformDrawsIt) {
+    // Fonts whose glyphs overhang their cells in other ways: slanted, emboldened, large.
+    FontDescription italic(u"Tahoma", 10, 1);
+    italic.italic = 1;
+    FontDescription bold(u"Tahoma", 10, 1);
+    bold.bold = 1;
+    FontDescription underlined(u"Tahoma", 10, 1);
+    underlined.underline = 1;
+    const FontRef fonts[] = {font, make_font(italic), make_font(bold), make_font(underlined),
+                             make_font(FontDescription(u"Tahoma", 20, 1))};
+    struct Case {
+        std::u16string_view text;
+        Point position;
+        Point size;
+    };
+    const Case cases[] = {
+        // Hooks and tails beyond the pen at both ends, an accent above the capitals.
+        {u"jiffy \u00C9f", {4, 3}, {100, 24}},
+        // Beyond Latin-1, and a surrogate pair.
+        {u"\u0416\u0436 \U0001D5A0j", {4, 3}, {100, 24}},
+        // Wider and higher than its box, and a box reaching past the surface.
+        {u"jWWWWWWWWWWWWWWWWWWWWf", {-7, 2}, {90, 9}},
+        // Nothing to draw.
+        {u"   ", {4, 3}, {100, 24}},
+    };
+    for (const FontRef& drawing : fonts) {
+        for (const Case& c : cases) {
+            for (int alignment = 0; alignment < 3; ++alignment) {
+                fill(*view.surface(), pattern());
+                drawing.draw_text(view, 255, 255, 255, c.text, c.position, c.size, alignment,
+                                  alignment, false);
+                const UINT formats[] = {DT_LEFT | DT_TOP, DT_CENTER | DT_VCENTER,
+                                        DT_RIGHT | DT_BOTTOM};
+                EXPECT_EQ(pixels_of(*view.surface()),
+                          expected(drawing, c.text, c.position, c.size, RGB(255, 255, 255),
+                                   formats[alignment]))
+                    << drawing->description().size << " " << c.position.x << " " << alignment;
+            }
+        }
+    }
+}
+
 TEST_F(FontRefTest, AFontWithoutAPlatformFontDrawsInTheSystemFontWhateverWasDrawnBefore) {
     const std::u16string text = u"Hello wonderful world";
     FontRef large = make_font(FontDescription(u"Tahoma", 20, 1));
