@@ -1,4 +1,4 @@
-// The home screen at rest: Hearthpane.exe run (headless, 480 x 640, its default page) is left
+// The home screen at rest: Hearthpane.exe run (headless, 480 x 640, two pages of icons) is left
 // alone for 10 seconds once its first frames are done. Printed: the frames it presented meanwhile,
 // which must be none, and the processor time it used, from its own user and system time in /proc,
 // as a share of one core, which must stay under 1%; beside it the share of standin.exe, the
@@ -33,6 +33,31 @@ using namespace std::chrono_literals;
 
 constexpr auto quiet_time = 10s;
 
+// Two pages: a full first page of Plus and task icons and three more on the second, as
+// pages.db stores them (an int32 count, then per icon its int32 page and two short strings).
+void write_layout(const fs::path& file) {
+    std::string bytes;
+    const auto int32 = [&](int value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF));
+        }
+    };
+    constexpr int first_page = 15;
+    constexpr int second_page = 3;
+    int32(first_page + second_page);
+    for (int i = 0; i < first_page + second_page; ++i) {
+        int32(i < first_page ? 0 : 1);
+        const std::string type = i % 2 == 0 ? "plus" : "task";
+        bytes.push_back(static_cast<char>(type.size()));
+        for (char letter : type) {
+            bytes.push_back(letter);
+            bytes.push_back(0);
+        }
+        bytes.push_back(0); // no parameter
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
 // A copy of the built device's programs, skin and languages in a fresh root, made the CE_ROOT.
 class BenchDevice {
 public:
@@ -48,7 +73,7 @@ public:
         fs::create_directories(root_ / "Temp", error);
         fs::copy(built / "Program Files", root_ / "Program Files", fs::copy_options::recursive,
                  error);
-        fs::remove(root_ / "Program Files/Hearthpane/pages.db", error);
+        write_layout(root_ / "Program Files/Hearthpane/pages.db");
         for (const char* name : {"standin.exe", "standin.exe.res"}) {
             fs::copy(built / "Windows" / name, root_ / "Windows" / name,
                      fs::copy_options::recursive, error);

@@ -199,6 +199,8 @@ protected:
     }
 
     HWND window_ = nullptr;
+    // One font file for every face, so that the captions draw the same on every machine.
+    test::ScopedEnv font{"CE_FONT_FILE", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 };
 
 TEST_F(HomeScreen, TheFirstPageRestsAsItsFileSaysAndIsSavedUnchanged) {
