@@ -28,7 +28,7 @@ struct FrameHeader {
     std::uint32_t magic;
     std::int32_t width;
     std::int32_t height;
-    std::uint32_t reserved;
+    std::uint32_t presents;
     std::uint64_t presented_at_ns;
 };
 
@@ -79,6 +79,7 @@ std::optional<PublishedFrame> read_frame_file(const std::filesystem::path& path,
     frame.width = header.width;
     frame.height = header.height;
     frame.presented_at_ns = header.presented_at_ns;
+    frame.presents = header.presents;
     frame.pixels.resize(static_cast<std::size_t>(header.width) * header.height);
     if (!read_all_at(fd.get(), frame.pixels.data(), frame.pixels.size() * sizeof(std::uint16_t),
                      sizeof header)) {
@@ -129,7 +130,8 @@ bool FrameFile::publish(const Surface& frame) {
         return false;
     }
     FileLock lock(fd_.get(), LOCK_EX);
-    const FrameHeader header{frame_magic, frame.width(), frame.height(), 0, monotonic_ns()};
+    const FrameHeader header{frame_magic, frame.width(), frame.height(), ++presents_,
+                             monotonic_ns()};
     if (!write_all_at(fd_.get(), &header, sizeof header, 0)) {
         return false;
     }

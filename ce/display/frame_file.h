@@ -29,7 +29,7 @@ public:
     // by processes that have ended are cleared away.
     static std::unique_ptr<FrameFile> create();
 
-    // Replaces the kept frame with the surface's pixels.
+    // Replaces the kept frame with the surface's pixels and counts it.
     bool publish(const Surface& frame);
 
     const std::filesystem::path& path() const { return path_; }
@@ -37,6 +37,7 @@ public:
 private:
     OwnedFd fd_;
     std::filesystem::path path_;
+    std::uint32_t presents_ = 0;
 };
 
 struct PublishedFrame {
@@ -44,6 +45,7 @@ struct PublishedFrame {
     int width = 0;
     int height = 0;
     std::uint64_t presented_at_ns = 0; // CLOCK_MONOTONIC
+    std::uint32_t presents = 0;        // frames this display presented so far, this one included
     std::vector<std::uint16_t> pixels; // rows of `width` pixels, no padding
 };
 

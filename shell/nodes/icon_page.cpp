@@ -309,9 +309,11 @@ bool IconPage::shown_icons_changed() const {
     if (changed(lifted_.get())) {
         return true;
     }
-    // Only the pages in view: the others are not painted, so their marks stay until they are.
+    // Only the pages in view: the others are not painted, so their marks stay until they are. At
+    // rest on a page that is that page alone; its neighbour only while the pages are between.
     const int first = floored(scroll_);
-    for (int k = first; k <= first + 1; ++k) {
+    const int last = static_cast<double>(first) == scroll_ ? first : first + 1;
+    for (int k = first; k <= last; ++k) {
         if (k < 0 || k >= page_count()) {
             continue;
         }

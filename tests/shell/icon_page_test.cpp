@@ -233,6 +233,19 @@ TEST_F(IconPageTest, AnIconsOwnChangeRepaintsThePageAtRest) {
     EXPECT_EQ(drawn->row(face.y)[face.x], test::red);
 }
 
+TEST_F(IconPageTest, APageAtRestWithAnotherBehindItAsksForNoFrame) {
+    add_icons(0, 2);
+    add_icons(1, 1); // never painted while page 0 is shown: its marks stay
+    settle();
+    draw();
+    frame(0.125);
+    EXPECT_FALSE(form.redraw_dirty());
+    // A change on the page behind waits until that page comes into view.
+    icon(1, 0)->face().mark_redraw();
+    frame(0.125);
+    EXPECT_FALSE(form.redraw_dirty());
+}
+
 TEST_F(IconPageTest, InsertingIntoAFullPagePushesItsLastIconToTheFirstPageWithRoom) {
     add_icons(0, 14); // colours 1-14
     add_icons(1, 15); // colours 15-29

@@ -83,6 +83,7 @@ TEST_F(HeadlessDisplay, PresentedFramesReachTheScreenshotFileAndTheFrameFile) {
         ASSERT_TRUE(published);
         ASSERT_EQ(published->width, 60);
         ASSERT_EQ(published->height, 44);
+        EXPECT_EQ(published->presents, frame + 1);
         for (int y = 0; y < 44; ++y) {
             ASSERT_EQ(std::memcmp(&published->pixels[static_cast<std::size_t>(y) * 60], back.row(y),
                                   60 * 2),
@@ -91,8 +92,10 @@ TEST_F(HeadlessDisplay, PresentedFramesReachTheScreenshotFileAndTheFrameFile) {
         }
     }
 
-    // A present without a frame begun shows nothing; a destroyed display begins none.
+    // A present without a frame begun shows nothing and is not counted; a destroyed display begins
+    // none.
     EXPECT_FALSE(display->present(0));
+    EXPECT_EQ(ce::read_published_frame(::getpid())->presents, 2u);
     display->destroy();
     EXPECT_FALSE(display->begin_frame());
     EXPECT_FALSE(ce::read_published_frame(::getpid()));
