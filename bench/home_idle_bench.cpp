@@ -3,6 +3,7 @@
 // which must be none, and the processor time it used, from its own user and system time in /proc,
 // as a share of one core, which must stay under 1%; beside it the share of standin.exe, the
 // device's smallest program, idling in the same 10 seconds.
+#include "bench_device.h"
 #include "ce/display/frame_file.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
@@ -57,44 +58,6 @@ void write_layout(const fs::path& file) {
     }
     std::ofstream(file, std::ios::binary) << bytes;
 }
-
-// A copy of the built device's programs, skin and languages in a fresh root, made the CE_ROOT.
-class BenchDevice {
-public:
-    BenchDevice() {
-        std::string pattern = (fs::temp_directory_path() / "hp-idle-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            return;
-        }
-        root_ = pattern;
-        const fs::path built = HP_DEVICE_ROOT;
-        std::error_code error;
-        fs::create_directories(root_ / "Windows", error);
-        fs::create_directories(root_ / "Temp", error);
-        fs::copy(built / "Program Files", root_ / "Program Files", fs::copy_options::recursive,
-                 error);
-        write_layout(root_ / "Program Files/Hearthpane/pages.db");
-        for (const char* name : {"standin.exe", "standin.exe.res"}) {
-            fs::copy(built / "Windows" / name, root_ / "Windows" / name,
-                     fs::copy_options::recursive, error);
-        }
-        made_ = !error;
-        ::setenv("CE_ROOT", root_.c_str(), 1);
-    }
-    ~BenchDevice() {
-        std::error_code error;
-        if (!root_.empty()) {
-            fs::remove_all(root_, error);
-        }
-    }
-
-    bool made() const { return made_; }
-    fs::path host(const std::string& relative) const { return root_ / relative; }
-
-private:
-    fs::path root_;
-    bool made_ = false;
-};
 
 HWND window_of(pid_t pid) {
     struct Search {
@@ -217,7 +180,8 @@ bool wait_for_rest(pid_t pid) {
 int main() {
     ::setenv("CE_DISPLAY", "headless", 1);
     ::setenv("CE_SCREEN", "480x640@192", 1);
-    BenchDevice device;
+    BenchDevice device(HP_DEVICE_ROOT, "hp-idle-bench");
+    write_layout(device.host("Program Files/Hearthpane/pages.db"));
     if (!device.made()) {
         std::fprintf(stderr, "cannot lay out a device root\n");
         return 1;

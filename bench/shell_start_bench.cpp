@@ -3,6 +3,7 @@
 // visible window, measured in turns in the same run. Printed: how many times as long the shell
 // takes, which must stay at most 3, and the shell's resident memory once it shows its home form,
 // which must stay under 32 MB.
+#include "bench_device.h"
 #include "ce/display/frame_file.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
@@ -43,43 +44,6 @@ std::uint64_t monotonic_ns() {
     return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
            static_cast<std::uint64_t>(now.tv_nsec);
 }
-
-// A copy of the built device's programs, skin and languages in a fresh root, made the CE_ROOT.
-class BenchDevice {
-public:
-    BenchDevice() {
-        std::string pattern = (fs::temp_directory_path() / "hp-start-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            return;
-        }
-        root_ = pattern;
-        const fs::path built = HP_DEVICE_ROOT;
-        std::error_code error;
-        fs::create_directories(root_ / "Windows", error);
-        fs::create_directories(root_ / "Temp", error);
-        fs::copy(built / "Program Files", root_ / "Program Files", fs::copy_options::recursive,
-                 error);
-        for (const char* name : {"standin.exe", "standin.exe.res"}) {
-            fs::copy(built / "Windows" / name, root_ / "Windows" / name,
-                     fs::copy_options::recursive, error);
-        }
-        made_ = !error;
-        ::setenv("CE_ROOT", root_.c_str(), 1);
-    }
-    ~BenchDevice() {
-        std::error_code error;
-        if (!root_.empty()) {
-            fs::remove_all(root_, error);
-        }
-    }
-
-    bool made() const { return made_; }
-    fs::path host(const std::string& relative) const { return root_ / relative; }
-
-private:
-    fs::path root_;
-    bool made_ = false;
-};
 
 // A device program started for one measurement; its output comes through a pipe.
 class Started {
@@ -268,7 +232,7 @@ void print_table(const RatioReporter& times) {
 int main(int argc, char** argv) {
     ::setenv("CE_DISPLAY", "headless", 1);
     ::setenv("CE_SCREEN", "480x640@192", 1);
-    BenchDevice bench_device;
+    BenchDevice bench_device(HP_DEVICE_ROOT, "hp-start-bench");
     if (!bench_device.made()) {
         std::fprintf(stderr, "cannot lay out a device root\n");
         return 1;
