@@ -134,18 +134,9 @@ protected:
 
     fs::path pages_file() const { return device.host("Program Files/Hearthpane/pages.db"); }
 
-    void pump() {
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void at(DWORD ms) {
-        ce::set_test_tick_count(start_tick + ms);
-        PostMessageW(CActiveScheduler::instance()->window(), WM_TIMER, 1, 0);
-        pump();
-    }
+    void pump() { pump_all_messages(); }
+    // Moves the test clock to start_tick + ms and runs the timers due by then.
+    void at(DWORD ms) { run_timers_at(start_tick + ms); }
 
     test::ScratchDevice device;
     test::ScopedEnv display{"CE_DISPLAY", "headless"};

@@ -69,20 +69,9 @@ protected:
 
     HWND main_window() const { return application->game().main_window(); }
 
-    void pump() {
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    // Moves the test clock to start_tick + ms; the scheduler's window timer runs on the real
-    // clock, so its message is posted here.
-    void at(DWORD ms) {
-        ce::set_test_tick_count(start_tick + ms);
-        PostMessageW(CActiveScheduler::instance()->window(), WM_TIMER, 1, 0);
-        pump();
-    }
+    void pump() { pump_all_messages(); }
+    // Moves the test clock to start_tick + ms and runs the timers due by then.
+    void at(DWORD ms) { run_timers_at(start_tick + ms); }
 
     // What another start hands over: the window receives the word and queues its delivery.
     void hand_over(const std::u16string& word) {

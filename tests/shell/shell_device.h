@@ -5,8 +5,10 @@
 #pragma once
 
 #include "ce/device/device_root.h"
+#include "ce/locale/time.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
+#include "platform/active_scheduler.h"
 #include "platform/registry.h"
 #include "tests/support/device_log.h"
 #include "tests/support/device_programs.h"
@@ -42,6 +44,23 @@ struct FoundWindows {
     std::u16string window_class;
     std::vector<HWND> windows;
 };
+
+// Handles every message waiting in this thread's queue, timers included.
+inline void pump_all_messages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Moves the test clock to `tick` and runs the scheduler's timers that are due by then: its window
+// timer runs on the real clock, so its message is posted here.
+inline void run_timers_at(DWORD tick) {
+    ce::set_test_tick_count(tick);
+    PostMessageW(CActiveScheduler::instance()->window(), WM_TIMER, 1, 0);
+    pump_all_messages();
+}
 
 inline BOOL collect_class(HWND window, LPARAM lparam) {
     auto* found = reinterpret_cast<FoundWindows*>(lparam);
