@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -56,6 +57,24 @@ std::size_t differing_pixels(const test::PngImage& shot, const test::PngImage& g
     return different;
 }
 
+// The frame-time figures of a device with its log on, in the top left corner.
+constexpr Box frame_time_box{0, 0, 160, 20};
+
+// A home screen whose icons draw the same every time: no clock, calendar or memory icon.
+std::string stable_layout() {
+    std::string bytes{7, 0, 0, 0};
+    for (const char* type : {"plus", "phone", "sms", "task", "email", "battery", "profile"}) {
+        bytes += std::string(4, '\0');
+        bytes += static_cast<char>(std::strlen(type));
+        for (const char* c = type; *c; ++c) {
+            bytes += *c;
+            bytes += '\0';
+        }
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 bool unchanging(int x, int y) {
     for (const Box& box : changing_boxes) {
         if (box.holds(x, y)) {
@@ -80,6 +99,8 @@ protected:
         EXPECT_TRUE(reg_set_dword(bluetooth_key, u"Count", 1));
         EXPECT_TRUE(reg_set_string(bluetooth_key, u"Descriptions", u"Headset"));
         EXPECT_TRUE(reg_set_dword(sounds_key, u"SoundType", 0));
+        std::ofstream(device.host("Program Files/Hearthpane/pages.db"), std::ios::binary)
+            << stable_layout();
     }
 
     std::string daemon_log() const { return log("Lullwatch.exe"); }
@@ -150,6 +171,22 @@ TEST_F(LockScreenDevice, PowerLocksTheShellAndAStrokeOnTheSliderReleasesIt) {
         const auto shot = screenshot();
         return shot && differing_pixels(*shot, *locked, in_slider_box, where) > box_pixels / 2;
     }));
+    // And the whole home screen is back as it was before the lock.
+    const std::optional<test::PngImage> unlocked = golden("unlocked-480x640");
+    if (!unlocked) {
+        std::this_thread::sleep_for(1s);
+        screenshot();
+        keep_shot("unlocked-480x640");
+    }
+    ASSERT_TRUE(unlocked.has_value()) << "no golden picture";
+    const auto outside_frame_time = [](int x, int y) { return !frame_time_box.holds(x, y); };
+    const bool shows_home = eventually([&] {
+        const auto shot = screenshot();
+        different = shot ? differing_pixels(*shot, *unlocked, outside_frame_time, where) : 1;
+        return different == 0;
+    });
+    keep_shot("unlocked-480x640");
+    EXPECT_TRUE(shows_home) << different << " pixels differ, the first at " << where;
     // The slider did it: the daemon handed no word that releases the lock.
     EXPECT_EQ(log().find("on_other_instance_started1:lockoff"), std::string::npos) << log();
     EXPECT_EQ(daemon_log().find("MESSAGE_RUNTOUCH"), std::string::npos) << daemon_log();
