@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-AlphabetRuler::AlphabetRuler(Callback& listener) : listener_(listener) {}
+AlphabetRuler::AlphabetRuler(Callback& listener)
+    : listener_(listener) {}
 
 AlphabetRuler::~AlphabetRuler() = default;
 

@@ -10,7 +10,8 @@
 #include "skin_ui/skin/properties.h"
 
 ContactFieldElement::ContactFieldElement(Properties& properties, FormContact& form)
-    : properties_(properties), form_(form) {
+    : properties_(properties)
+    , form_(form) {
     require_template(*this, properties, u"ContactFieldElement");
     require_child(big_, *this, u"big");
     require_child(small_, *this, u"small");

@@ -6,7 +6,8 @@
 #include "skin_ui/nodes/image_node.h"
 #include "skin_ui/nodes/text_node.h"
 
-ContactHead::ContactHead(Properties& properties, FormContact& form) : form_(form) {
+ContactHead::ContactHead(Properties& properties, FormContact& form)
+    : form_(form) {
     require_template(*this, properties, u"ContactHead");
     require_child(first_name_, *this, u"firstname");
     require_child(last_name_, *this, u"lastname");

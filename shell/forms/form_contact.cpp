@@ -18,7 +18,8 @@
 
 #include <algorithm>
 
-FormContact::FormContact(Properties& properties) : SkinObserver(properties) {
+FormContact::FormContact(Properties& properties)
+    : SkinObserver(properties) {
     Stopwatch watch;
     bind(properties);
     get_log() << u"load FormContact " << watch.elapsed() << u"\n";
@@ -51,9 +52,9 @@ void FormContact::show(const Contact& contact, Point from) {
         model->contacts_source().load_photo(contact_, side, side);
     }
     auto& entries = contact_.entries;
-    std::stable_sort(entries.begin(), entries.end(), [](const ContactEntry& a, const ContactEntry& b) {
-        return a.field() < b.field();
-    });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const ContactEntry& a, const ContactEntry& b) { return a.field() < b.field(); });
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i == 0 || contact_card_group(entries[i].field()) != hidden_card_group) {
             rows_.push_back(static_cast<std::int32_t>(i));

@@ -23,7 +23,8 @@ std::u16string initial(const std::u16string& name) {
 } // namespace
 
 FormContactsList::FormContactsList(Properties& properties)
-    : SkinObserver(properties), ruler_(*this) {
+    : SkinObserver(properties)
+    , ruler_(*this) {
     Stopwatch watch;
     bind(properties);
     get_log() << u"load FormContactsList " << watch.elapsed() << u"\n";
