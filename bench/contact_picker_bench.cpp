@@ -170,12 +170,14 @@ struct Device {
     std::unique_ptr<FlingingPicker> many;
 };
 
+// Made before the device and gone after it, within main: the forms go on its stack.
+std::unique_ptr<Application> application;
 std::unique_ptr<Device> device;
 
 void register_all() {
     setenv("CE_DISPLAY", "headless", 0);
     setenv("CE_SCREEN", "240x320@96", 0);
-    static Application application(u"Hearthpane");
+    application = std::make_unique<Application>(u"Hearthpane");
     device = std::make_unique<Device>();
     static std::vector<std::uint16_t> source(std::size_t{width} * height, 0x1234);
     static std::vector<std::uint16_t> copy(std::size_t{width} * height);
@@ -209,5 +211,6 @@ void print_table(const RatioReporter& times) {
 int main(int argc, char** argv) {
     const int result = run_ratio_benchmarks(argc, argv, register_all, print_table);
     device.reset();
+    application.reset();
     return result;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ce/com/com.h"
+#include "ce/display/surface.h"
 #include "ce/kernel/module.h"
 #include "model/model_event.h"
 #include "model/model_listener.h"
@@ -48,7 +49,35 @@ using test::SkinPictureEntry;
 inline constexpr int screen_width = 240;
 inline constexpr int screen_height = 320;
 inline constexpr int frame_side = 24;
+// The photo frame: a 2-pixel border over a marked window that lets the photo through.
 inline constexpr std::uint16_t frame_colour = 0x001F;
+inline constexpr std::uint16_t window_mark = 0x0020;
+inline std::uint16_t frame_pixel(int x, int y) {
+    const bool border = x < 2 || y < 2 || x >= frame_side - 2 || y >= frame_side - 2;
+    return border ? frame_colour : window_mark;
+}
+
+// A vCard line with a PNG photo of one colour.
+inline std::string photo_line(int side, std::uint32_t colour) {
+    return "PHOTO;ENCODING=b;TYPE=PNG:" +
+           test::standard_base64(test::png_of(side, side, [=](int, int) { return colour; })) +
+           "\r\n";
+}
+
+// Checks that the picture is the frame laid over a photo of that RGB565 colour.
+inline void expect_framed(const Picture& shown, std::uint16_t photo) {
+    ASSERT_FALSE(shown.is_default());
+    const ce::Surface* surface = shown.bitmap->surface();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->width(), frame_side);
+    ASSERT_EQ(surface->height(), frame_side);
+    for (const auto [x, y] : {std::pair{0, 0}, std::pair{1, 12}, std::pair{12, 12}, std::pair{2, 2},
+                              std::pair{21, 21}, std::pair{23, 23}}) {
+        const std::uint16_t frame = frame_pixel(x, y);
+        const std::uint16_t expected = frame == window_mark ? (photo | window_mark) : frame;
+        EXPECT_EQ(surface->row(y)[x], expected) << "at " << x << ", " << y;
+    }
+}
 
 // Everything the bus carried while it lived.
 class EventRecorder : public ModelListener {
@@ -106,7 +135,7 @@ protected:
     void load_skin() {
         const std::filesystem::path folder = device.host("Program Files/Hearthpane/skins/bin");
         std::filesystem::create_directories(folder);
-        test::write_bmp(folder / "frame.bmp", frame_side, frame_side, frame_colour);
+        test::write_bmp(folder / "frame.bmp", frame_side, frame_side, frame_pixel);
         SkinFileBuilder builder;
         builder.picture(u"frame");
         builder.font(u"12");

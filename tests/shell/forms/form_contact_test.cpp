@@ -121,6 +121,14 @@ TEST_F(ContactCardTest, RowsShowTheContactAndTheirEntries) {
     }
 }
 
+TEST_F(ContactCardTest, TheHeadRowFramesTheStoresPhoto) {
+    files.write_card("a.vcf", "3.0", "N:Lopez;Anna\r\n" + photo_line(48, test::red));
+    model.load_contacts();
+    ASSERT_EQ(model.contacts().size(), 1u);
+    show(model.contacts().begin()->second.contact);
+    expect_framed(find_child_as<ImageNode>(row(0), u"photo")->picture(), 0xF800);
+}
+
 TEST_F(ContactCardTest, EachActionStartsItsProgramWithTheEntryAsOneArgumentAndCloses) {
     const Contact anna = contact_with({{mobile, u"+1 555 0100"},
                                        {email, u"ann smith@example.com"},

@@ -75,6 +75,13 @@ TEST_F(ContactsListTest, ContactsAreSortedByNameIgnoringCaseAndEqualNamesKeepThe
     EXPECT_FALSE(find_child_as<ImageNode>(*rows[2], u"image")->picture().is_default());
 }
 
+TEST_F(ContactsListTest, ARowFramesTheContactsPhoto) {
+    write("1.vcf", "N:;Anna\r\n" + photo_line(24, test::blue));
+    open();
+    expect_framed(find_child_as<ImageNode>(*picker->list().rows().at(0), u"image")->picture(),
+                  0x001F);
+}
+
 TEST_F(ContactsListTest, TicksToggleAndConfirmSendsTheTickedIdsInRowOrder) {
     write("1.vcf", "N:;Cleo\r\n");
     write("2.vcf", "N:;Anna\r\n");
