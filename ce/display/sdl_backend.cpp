@@ -1,5 +1,7 @@
 #include "ce/display/sdl_backend.h"
 
+#include <cstdio>
+
 #include "ce/display/sdl_input.h"
 #include "ce/display/sdl_library.h"
 
@@ -47,6 +49,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(int width, int height, const std::s
     sdl->SetHint(SDL_HINT_RENDER_DRIVER, "software");
     sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "sdl display: no video: %s\n", sdl->GetError());
         return nullptr;
     }
     backend->video_started_ = true;
@@ -55,6 +58,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(int width, int height, const std::s
     backend->window_ = sdl->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (backend->window_ == nullptr) {
+        std::fprintf(stderr, "sdl display: no window: %s\n", sdl->GetError());
         return nullptr;
     }
     backend->renderer_ = sdl->CreateRenderer(backend->window_, -1, 0);

@@ -32,6 +32,7 @@ const Library* open_library() {
                           resolve(handle, "SDL_QuitSubSystem", l.QuitSubSystem) &&
                           resolve(handle, "SDL_WasInit", l.WasInit) &&
                           resolve(handle, "SDL_Quit", l.Quit) &&
+                          resolve(handle, "SDL_GetError", l.GetError) &&
                           resolve(handle, "SDL_CreateWindow", l.CreateWindow) &&
                           resolve(handle, "SDL_DestroyWindow", l.DestroyWindow) &&
                           resolve(handle, "SDL_GetWindowID", l.GetWindowID) &&

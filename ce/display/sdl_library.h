@@ -14,6 +14,7 @@ struct Library {
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
     decltype(&SDL_WasInit) WasInit;
     decltype(&SDL_Quit) Quit;
+    decltype(&SDL_GetError) GetError;
     decltype(&SDL_CreateWindow) CreateWindow;
     decltype(&SDL_DestroyWindow) DestroyWindow;
     decltype(&SDL_GetWindowID) GetWindowID;

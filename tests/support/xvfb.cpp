@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -49,9 +50,25 @@ Xvfb::Xvfb() {
         number += c;
     }
     ::close(fds[0]);
-    if (!number.empty()) {
-        display_ = ":" + number;
+    if (number.empty()) {
+        return;
     }
+    // The number comes once the server listens; on a loaded machine its first clients may still
+    // be turned away for a while, and a program of the sdl display started then falls back to no
+    // window at all. The server counts as started once a client of its own has read its screen.
+    const std::string display = ":" + number;
+    const auto probe = std::filesystem::temp_directory_path() /
+                       ("hp-xvfb-probe-" + std::to_string(::getpid()) + "-" + number + ".png");
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        SpawnedProcess reader(import_program,
+                              {"-display", display, "-window", "root", probe.string()});
+        if (reader.started() && reader.wait(std::chrono::seconds(10)) == 0) {
+            display_ = display;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    std::filesystem::remove(probe);
 }
 
 Xvfb::~Xvfb() {

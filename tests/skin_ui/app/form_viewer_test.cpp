@@ -451,6 +451,7 @@ TEST_F(FormViewer, OpensAndDrawsInAnXWindowWithTheSdlDisplay) {
     test::Xvfb server;
     ASSERT_TRUE(server.display()) << "Xvfb did not start";
     test::ScopedEnv x_display{"DISPLAY", *server.display()};
+    test::ScopedEnv x_driver{"SDL_VIDEODRIVER", "x11"};
     test::ScopedEnv display{"CE_DISPLAY", "sdl"};
     start();
     press("2", "popup");
@@ -492,6 +493,7 @@ TEST_F(FormViewer, DrawsEveryNodeTypeInAnXWindowWithTheSdlDisplay) {
     test::Xvfb server;
     ASSERT_TRUE(server.display()) << "Xvfb did not start";
     test::ScopedEnv x_display{"DISPLAY", *server.display()};
+    test::ScopedEnv x_driver{"SDL_VIDEODRIVER", "x11"};
     test::ScopedEnv display{"CE_DISPLAY", "sdl"};
     start({"every", "popup"});
     // What the X server shows in the program's window; it may take a moment to be drawn.
