@@ -78,7 +78,8 @@ bool TaskListElement::on_click(Node& button, const ButtonClick& /*click*/) {
     // Activating closes the form and a kill reloads the list, which deletes this row: nothing of
     // the row is touched after either.
     FormTask* form = form_;
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
+    // Only the row's first per-row cells are shown and take taps.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(std::min(per_row_, cell_count)); ++i) {
         const int t = index * per_row_ + static_cast<int>(i);
         if (&button == cells_[i].button) {
             if (t < task_count_ && form->tasks().activate_task(t)) {
