@@ -4,6 +4,7 @@
 // as a share of one core, which must stay under 1%; beside it the share of standin.exe, the
 // device's smallest program, idling in the same 10 seconds.
 #include "bench_device.h"
+#include "bench_programs.h"
 #include "ce/display/frame_file.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
@@ -59,51 +60,18 @@ void write_layout(const fs::path& file) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-HWND window_of(pid_t pid) {
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{static_cast<DWORD>(pid), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM lparam) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(lparam);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == search->pid && IsWindowVisible(window)) {
-                search->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // A device program run for the measurement, its output thrown away; closed through its window
 // at the end.
 class Started {
 public:
     Started(const fs::path& program, std::vector<std::string> args) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        args.insert(args.begin(), program.string());
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = start_program(program, std::move(args));
     }
     ~Started() {
         if (pid_ <= 0) {
             return;
         }
-        if (HWND window = window_of(pid_)) {
+        if (HWND window = visible_window_of(pid_)) {
             PostMessageW(window, WM_CLOSE, 0, 0);
         }
         const auto deadline = std::chrono::steady_clock::now() + 10s;

@@ -4,6 +4,7 @@
 // takes, which must stay at most 3, and the shell's resident memory once it shows its home form,
 // which must stay under 32 MB.
 #include "bench_device.h"
+#include "bench_programs.h"
 #include "ce/display/frame_file.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
@@ -53,20 +54,7 @@ public:
         if (::pipe2(fds, O_CLOEXEC) != 0) {
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        args.insert(args.begin(), program.string());
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = start_program(program, std::move(args), fds[1]);
         ::close(fds[1]);
         output_ = fds[0];
     }
@@ -140,25 +128,7 @@ public:
     }
 
 private:
-    HWND window_of_process() const {
-        struct Search {
-            DWORD pid;
-            HWND found;
-        } search{static_cast<DWORD>(pid_), nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM lparam) -> BOOL {
-                auto* search = reinterpret_cast<Search*>(lparam);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner == search->pid && IsWindowVisible(window)) {
-                    search->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
+    HWND window_of_process() const { return visible_window_of(pid_); }
 
     pid_t pid_ = -1;
     int output_ = -1;

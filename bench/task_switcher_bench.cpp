@@ -4,6 +4,7 @@
 // and the switcher's first frame drawn; the switcher is then taken off the stack again. The
 // programs are stand-ins, each a process with one window, in a device root of the bench's own.
 // Printed: an opening's cost in full-frame copies.
+#include "bench_programs.h"
 #include "ce/kernel/module.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
@@ -95,20 +96,7 @@ public:
         if (::pipe2(fds, O_CLOEXEC) != 0) {
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::vector<std::string> args = {program.string(), "--class", "BenchProgram", "--title",
-                                         title};
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = start_program(program, {"--class", "BenchProgram", "--title", title}, fds[1]);
         ::close(fds[1]);
         output_ = fds[0];
     }
