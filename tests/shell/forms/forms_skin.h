@@ -111,8 +111,13 @@ protected:
         }
         builder.element(u"MenuElementDisabled",
                         row({typed(u"text", u"#text"), typed(u"node", u"disabled")}));
-        // The About button fills the row.
-        builder.element(u"MenuElement4Buttons", row({typed(u"button", u"About")}));
+        // The About button takes the row's left 200 pixels, the Exit button its right 40.
+        builder.element(u"MenuElement4Buttons", row({typed(u"button", u"About")
+                                                         .string(u"anchor_x", s(u"MIN_SIDE"))
+                                                         .point(u"design_size", 200, 0),
+                                                     typed(u"button", u"Exit")
+                                                         .string(u"anchor_x", s(u"MAX_SIDE"))
+                                                         .point(u"design_size", 40, 0)}));
         builder.element(u"FormSplash", SkinElementSource()
                                            .child(top_strip(u"text", u"title"))
                                            .child(below_strip(typed(u"vlist", u"listGesture")))

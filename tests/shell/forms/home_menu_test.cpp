@@ -100,6 +100,17 @@ TEST_F(HomeMenuTest, ThePlusMenuHandsItsFormsToTheHomeFormAndCloses) {
     }
 }
 
+TEST_F(HomeMenuTest, ExitEndsTheShell) {
+    home.show_plus_menu({10, 10});
+    frame();
+    MSG message{};
+    ASSERT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    tap(220, list_top + row_height / 2);
+    EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_FALSE(on_stack(&home.menu()));
+    EXPECT_TRUE(host.calls.empty());
+}
+
 TEST_F(HomeMenuTest, TheProfileMenuChecksTheCurrentModeAndSetsTheChosenOne) {
     for (int mode : {1, 2, 0}) {
         const int current = model->sound_mode();
