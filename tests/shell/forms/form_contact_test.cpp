@@ -133,12 +133,16 @@ TEST_F(ContactCardTest, EachActionStartsItsProgramWithTheEntryAsOneArgumentAndCl
     const Contact anna = contact_with({{mobile, u"+1 555 0100"},
                                        {email, u"ann smith@example.com"},
                                        {web, u"https://example.com/a b"}});
+    // Each started program records itself when it runs, so one is waited for before the next
+    // action: programs started together may record in any order.
     show(anna);
     tap_sms(1);
     EXPECT_FALSE(on_stack(*card));
+    test::wait_for_launches(device, 1);
     show(anna);
     tap_action(2);
     EXPECT_FALSE(on_stack(*card));
+    test::wait_for_launches(device, 2);
     show(anna);
     tap_action(3);
     EXPECT_FALSE(on_stack(*card));
