@@ -95,7 +95,6 @@ void keep_aside(const std::u16string& path) {
 
 FormMain::FormMain(Properties& store)
     : SkinObserver(store)
-    , store_(store)
     , state_timer_(*this)
     , reload_form_(store) {
     Stopwatch watch;
@@ -173,7 +172,7 @@ void FormMain::load(Properties& store) {
 
 void FormMain::layout_grid() {
     const ScreenInfo screen = read_screen_info();
-    const double scale = 1.0 / static_cast<double>(1 << store_.shift());
+    const double scale = 1.0 / static_cast<double>(1 << observed().shift());
     const int width = static_cast<int>(screen.width * scale);
     const int height = static_cast<int>(screen.height * scale);
     const int columns = width / 60;
@@ -213,8 +212,7 @@ bool FormMain::load_pages() {
 void FormMain::place_record(const std::u16string& type, const std::u16string& parameter, int page) {
     AppletInfo record;
     if (type == u"plus" || type == u"task") {
-        if (auto icon = make_icon(type, record)) {
-            page_->insert(page, page_->count(page), std::move(icon));
+        if (append_icon(page, type, record)) {
             (type == u"plus" ? plus_present_ : task_present_) = true;
         }
     } else if (takes_link_path(type)) {
@@ -246,7 +244,7 @@ bool FormMain::append_icon(int page, const std::u16string& type, const AppletInf
 std::unique_ptr<AppletIcon> FormMain::make_icon(const std::u16string& type,
                                                 const AppletInfo& record) {
     try {
-        return create_icon(type, store_, record, true);
+        return create_icon(type, observed(), record, true);
     } catch (const zendro::NodeNotFoundInSkin& error) {
         get_log() << u"icon " << type << u" left out: no template " << error.template_name << u"\n";
     } catch (const zendro::NodeNotFound& error) {

@@ -118,8 +118,6 @@ private:
     void tell_daemon(int code, bool log_steps);
     void tell_daemon_again();
 
-    Properties& store_;
-
     IconPage* page_ = nullptr;
     Node* top_buttons_ = nullptr;
     ButtonNode* battery_button_ = nullptr;

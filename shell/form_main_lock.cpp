@@ -151,7 +151,7 @@ void FormMain::refresh_status() {
     lock_month_year_->set_text(now.date_text(true));
 
     std::u16string name;
-    operator_button_->set_text(model->operator_name(name, store_.translate(u"NoService")));
+    operator_button_->set_text(model->operator_name(name, observed().translate(u"NoService")));
 
     const double signal = model->signal_strength();
     signal_normal_->set_level(signal);
