@@ -9,6 +9,7 @@
 #include "platform/file_stream.h"
 #include "platform/log.h"
 #include "platform/memory_input_stream.h"
+#include "platform/memory_output_stream.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -31,6 +32,7 @@
 
 #include "ce/files/file_system.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -82,6 +84,20 @@ std::optional<ByteBuffer> read_whole(FileStream& file) {
         return std::nullopt;
     }
     return contents;
+}
+
+// Whether the file already holds exactly the bytes the page would save.
+bool file_holds_layout(const std::u16string& path, const IconPage& page) {
+    MemoryOutputStream layout;
+    if (!page.save(layout)) {
+        return false;
+    }
+    FileStream file(path, FileStream::mode_read);
+    if (!file.is_open() || file.size() != static_cast<int>(layout.bytes().size())) {
+        return false;
+    }
+    const std::optional<ByteBuffer> contents = read_whole(file);
+    return contents && std::equal(layout.bytes().begin(), layout.bytes().end(), contents->data());
 }
 
 // A refused file is kept for whoever wants to look at it, replacing one refused earlier.
@@ -289,6 +305,11 @@ void FormMain::fill_default_page() {
 }
 
 bool FormMain::save_pages() {
+    // The file is replaced only when the layout differs from it: every load saves the layout it
+    // has just read, and replacing a file makes the file system write it out at once.
+    if (page_ != nullptr && file_holds_layout(pages_path, *page_)) {
+        return true;
+    }
     FileReplacement file(pages_path);
     if (!file.is_open()) {
         return true;

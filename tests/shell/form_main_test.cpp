@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -295,6 +297,27 @@ TEST_F(FormMainTest, ALayoutIsReadAndWrittenBackAsItWas) {
     form.reset(); // saved again at the end
     EXPECT_EQ(test::file_contents(pages_file()), layout);
     EXPECT_FALSE(fs::exists(device.host("Program Files/Hearthpane/pages.db.new")));
+}
+
+// A load saves the layout it has just read: a file that already holds it stays the same file, one
+// that differs is replaced.
+TEST_F(FormMainTest, ALoadReplacesTheFileOnlyWhenTheLayoutDiffersFromIt) {
+    const auto inode_of = [](const fs::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    const std::string whole = count_field(2) + record(0, u"plus", u"") + record(0, u"task", u"");
+    const std::string without_task = count_field(1) + record(0, u"plus", u"");
+    start();
+    for (const std::string& layout : {whole, without_task}) {
+        SCOPED_TRACE(layout == whole ? "same layout" : "layout without the task icon");
+        form.reset();
+        test::put_file(pages_file(), layout);
+        const ino_t before = inode_of(pages_file());
+        make_form();
+        EXPECT_EQ(test::file_contents(pages_file()), whole);
+        EXPECT_EQ(inode_of(pages_file()) == before, layout == whole);
+    }
 }
 
 TEST_F(FormMainTest, RecordsOnALaterPageMakeThePagesBeforeItAndPlusAndTaskReturnToPageZero) {
