@@ -1,6 +1,7 @@
 #include "skin_ui/picture/bmp_reader.h"
 
 #include "ce/display/memory_surface.h"
+#include "platform/buffered_input_stream.h"
 #include "platform/file_stream.h"
 #include "platform/log.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int file_header_size = 14;
 constexpr int info_header_size = 40;
+constexpr int picture_read_block = 64 << 10;
 
 std::int32_t read_int32(const std::uint8_t* bytes) {
     return static_cast<std::int32_t>(
@@ -89,7 +91,9 @@ Picture load_565(const std::u16string& name) {
         FileStream file(name + u".bmp", FileStream::mode_read);
         std::unique_ptr<ce::MemorySurface> surface;
         if (file.is_open()) {
-            surface = read_bmp_565(file);
+            // The reader takes the pixels row by row; blocks make that a few platform reads.
+            BufferedInputStream buffered(file, picture_read_block);
+            surface = read_bmp_565(buffered);
         }
         if (surface) {
             Picture picture;
