@@ -136,10 +136,20 @@ bool FrameFile::publish(const Surface& frame) {
         return false;
     }
     const auto row_bytes = static_cast<std::size_t>(frame.width()) * sizeof(std::uint16_t);
-    for (int y = 0; y < frame.height(); ++y) {
-        const off_t offset = static_cast<off_t>(sizeof header + row_bytes * y);
-        if (!write_all_at(fd_.get(), frame.row(y), row_bytes, offset)) {
+    // Rows without padding between them go in one write.
+    const auto* first = reinterpret_cast<const std::uint8_t*>(frame.row(0));
+    const auto* last = reinterpret_cast<const std::uint8_t*>(frame.row(frame.height() - 1));
+    if (last == first + row_bytes * static_cast<std::size_t>(frame.height() - 1)) {
+        if (!write_all_at(fd_.get(), first, row_bytes * static_cast<std::size_t>(frame.height()),
+                          static_cast<off_t>(sizeof header))) {
             return false;
+        }
+    } else {
+        for (int y = 0; y < frame.height(); ++y) {
+            const off_t offset = static_cast<off_t>(sizeof header + row_bytes * y);
+            if (!write_all_at(fd_.get(), frame.row(y), row_bytes, offset)) {
+                return false;
+            }
         }
     }
     const off_t end = static_cast<off_t>(sizeof header + row_bytes * frame.height());

@@ -146,6 +146,23 @@ TEST_F(HeadlessDisplay, EachDisplayKeepsItsFrameForScreenshotsUntilItGoes) {
     EXPECT_FALSE(ce::read_published_frame(::getpid()));
 }
 
+// Rows with padding behind them (an odd width) are published without it, as whole rows are.
+TEST_F(HeadlessDisplay, AFrameFileKeepsTheRowsOfEveryWidth) {
+    for (const int width : {61, 60}) {
+        SCOPED_TRACE(width);
+        auto surface = ce::MemorySurface::create(width, 5);
+        auto file = ce::FrameFile::create();
+        ASSERT_TRUE(surface && file);
+        paint_pattern(*surface, static_cast<unsigned>(width));
+        ASSERT_TRUE(file->publish(*surface));
+        const auto published = ce::read_published_frame(::getpid());
+        ASSERT_TRUE(published);
+        EXPECT_EQ(published->width, width);
+        EXPECT_EQ(published->pixels.size(), static_cast<std::size_t>(width) * 5);
+        EXPECT_TRUE(published_is(*surface));
+    }
+}
+
 TEST_F(HeadlessDisplay, OrientationDecidesTheFrameShape) {
     struct Case {
         int orientation;
