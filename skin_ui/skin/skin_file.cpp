@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace skin_file {
@@ -39,7 +39,9 @@ public:
     Checker(const unsigned char* bytes, std::size_t size)
         : bytes_(bytes)
         , size_(size)
-        , terminated_(size, false) {
+        , terminated_(size, 0)
+        , reached_(size, 0)
+        , seen_(size, 0) {
         // terminated_[p]: a NUL unit lies at p, p + 2, ... with both of its bytes in the file.
         for (std::size_t p = size; p-- > 0;) {
             if (p + 1 < size) {
@@ -74,18 +76,17 @@ private:
     // The tree of named elements: every node inside the file and reached once.
     bool tree_ok() {
         std::vector<std::int32_t> pending{read_i32(bytes_ + root_offset)};
-        std::unordered_set<std::int32_t> seen;
         while (!pending.empty()) {
             const std::int32_t node = pending.back();
             pending.pop_back();
             if (node == -1) {
                 continue;
             }
-            if (node < 0 || !seen.insert(node).second) {
+            if (node < 0) {
                 return false;
             }
             const auto at = static_cast<std::uint64_t>(node);
-            if (at + node_size + SkinElement::record_size > size_) {
+            if (at + node_size + SkinElement::record_size > size_ || !first_visit(seen_, at)) {
                 return false;
             }
             const std::int32_t name = read_i32(bytes_ + at + node_name);
@@ -165,8 +166,8 @@ private:
         };
         std::vector<Frame> path;
         const auto reach = [&](std::uint32_t offset) {
-            if (path.size() >= static_cast<std::size_t>(max_element_depth) ||
-                !reached_.insert(offset).second || !record_ok(offset)) {
+            if (path.size() >= static_cast<std::size_t>(max_element_depth) || offset >= size_ ||
+                !first_visit(reached_, offset) || !record_ok(offset)) {
                 return false;
             }
             path.push_back({offset, 0});
@@ -189,14 +190,22 @@ private:
         return true;
     }
 
+    // Marks an offset of the file as visited; false when it was already.
+    static bool first_visit(std::vector<std::uint8_t>& visited, std::uint64_t offset) {
+        std::uint8_t& mark = visited[static_cast<std::size_t>(offset)];
+        return std::exchange(mark, std::uint8_t{1}) == 0;
+    }
+
     const unsigned char* bytes_;
     std::size_t size_;
-    std::vector<bool> terminated_;
+    // Flags by file offset, a byte each: the checker reads them for every entry and record.
+    std::vector<std::uint8_t> terminated_;
     std::uint32_t pictures_ = 0;
     std::uint32_t fonts_ = 0;
     std::uint32_t strings_ = 0;
-    // The element records reached so far.
-    std::unordered_set<std::uint32_t> reached_;
+    // The element records reached so far, and the nodes of the tree of named elements.
+    std::vector<std::uint8_t> reached_;
+    std::vector<std::uint8_t> seen_;
 };
 
 } // namespace
