@@ -3,10 +3,22 @@
 #include "ce/files/file_system.h"
 #include "platform/paths.h"
 
+namespace {
+
+std::u16string temporary_of(const std::u16string& expanded_target) {
+    return expanded_target + u".new";
+}
+
+} // namespace
+
 FileReplacement::FileReplacement(std::u16string target)
     : target_(expand_path(target))
-    , temporary_(target_ + u".new") {
+    , temporary_(temporary_of(target_)) {
     file_.emplace(temporary_, FileStream::mode_create);
+}
+
+void FileReplacement::discard_leftover(const std::u16string& target) {
+    DeleteFileW(temporary_of(expand_path(target)).c_str());
 }
 
 FileReplacement::~FileReplacement() {

@@ -26,6 +26,10 @@ public:
     // file did not open, a write fell short, or the flush or the rename failed.
     bool commit();
 
+    // Removes the temporary file a killed write left beside the target, for a caller that keeps
+    // the target as it is.
+    static void discard_leftover(const std::u16string& target);
+
 private:
     std::u16string target_;
     std::u16string temporary_;

@@ -308,6 +308,7 @@ bool FormMain::save_pages() {
     // The file is replaced only when the layout differs from it: every load saves the layout it
     // has just read, and replacing a file makes the file system write it out at once.
     if (page_ != nullptr && file_holds_layout(pages_path, *page_)) {
+        FileReplacement::discard_leftover(pages_path);
         return true;
     }
     FileReplacement file(pages_path);

@@ -300,7 +300,7 @@ TEST_F(FormMainTest, ALayoutIsReadAndWrittenBackAsItWas) {
 }
 
 // A load saves the layout it has just read: a file that already holds it stays the same file, one
-// that differs is replaced.
+// that differs is replaced. Either way a temporary file that a killed save left goes.
 TEST_F(FormMainTest, ALoadReplacesTheFileOnlyWhenTheLayoutDiffersFromIt) {
     const auto inode_of = [](const fs::path& path) {
         struct stat info {};
@@ -313,10 +313,12 @@ TEST_F(FormMainTest, ALoadReplacesTheFileOnlyWhenTheLayoutDiffersFromIt) {
         SCOPED_TRACE(layout == whole ? "same layout" : "layout without the task icon");
         form.reset();
         test::put_file(pages_file(), layout);
+        test::put_file(pages_file().string() + ".new", "cut");
         const ino_t before = inode_of(pages_file());
         make_form();
         EXPECT_EQ(test::file_contents(pages_file()), whole);
         EXPECT_EQ(inode_of(pages_file()) == before, layout == whole);
+        EXPECT_FALSE(fs::exists(pages_file().string() + ".new"));
     }
 }
 
