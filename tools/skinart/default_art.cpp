@@ -1,6 +1,7 @@
 #include "tools/skinart/default_art.h"
 
 #include "tools/skinart/canvas.h"
+#include "tools/skinart/forms_art.h"
 #include "tools/skinart/shapes.h"
 
 #include <cmath>
@@ -467,7 +468,8 @@ bool draw_default_skin(const std::filesystem::path& folder) {
            lock_screen().save(folder / "default_lock.png", true) &&
            icons_file().save(folder / "default_icons.png") &&
            small_file().save(folder / "default_small.png") &&
-           controls_file().save(folder / "default_controls.png") && frame_files(folder);
+           controls_file().save(folder / "default_controls.png") && frame_files(folder) &&
+           forms_file().save(folder / "default_forms.png");
 }
 
 } // namespace skinart
