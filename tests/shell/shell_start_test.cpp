@@ -65,7 +65,7 @@ TEST_F(ShellStart, EachStartWordShowsTheHomeFormItsWay) {
     for (const Case& c : {Case{"run", "view\nload time ", "lock value="},
                           Case{"lock", "view\nlock value=true\n", "run on"},
                           // The tutorial over a home form that is built but not pushed.
-                          Case{"runsplash", "view\n", "load time "}}) {
+                          Case{"runsplash", "view\n", "lock value="}}) {
         SCOPED_TRACE(c.word);
         test::SpawnedProcess& shell = start_shell(c.word);
         ASSERT_TRUE(wait_for_log("WinMain 4\n")) << log();
