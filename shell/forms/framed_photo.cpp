@@ -27,5 +27,6 @@ Picture framed_photo(const Picture& photo, const Picture& frame) {
 }
 
 int photo_box_side(const Picture& frame, int shift) {
-    return (frame.source_end.x - frame.source_start.x) << shift;
+    // The frame's corners are in scaled units already: its width in bitmap pixels is scaled once.
+    return ((frame.source_end.x - frame.source_start.x) >> frame.scale_shift) << shift;
 }
