@@ -247,9 +247,6 @@ TEST_F(DefaultSkinForms, TheTaskSwitcherShowsARowPerThreeProgramsWithABusyAndEmp
         skin_shots::check(stage.draw(form), stage.shot("tasks"));
         form.close();
     }
-    for (auto& program : programs) {
-        program.reset();
-    }
 }
 
 } // namespace
