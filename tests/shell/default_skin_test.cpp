@@ -826,7 +826,8 @@ void DefaultSkinForms::draw_forms() {
                 menu.open(then, u"", false);
             }
             settle();
-            ASSERT_EQ(application.form_count(), 1u);
+            // A list opened from the menu replaces its rows in place.
+            EXPECT_EQ(application.form_count(), 1u);
             HomeScreen home(skin, size, View::home);
             home.draw();
             check(home.draw_over(menu), view);
@@ -842,13 +843,13 @@ void DefaultSkinForms::draw_forms() {
             about.paint(SurfaceView(*surface.surface()), about.position());
             check(*surface.surface(), "about");
 
-            ASSERT_TRUE(skin.load(u"%app_path%/linked.lng"));
+            EXPECT_TRUE(skin.load(u"%app_path%/linked.lng"));
             skin.send_reload_skin();
             settle();
             about.paint(SurfaceView(*surface.surface()), about.position());
             check(*surface.surface(), "about-links");
             application.remove_form(&about, false);
-            ASSERT_TRUE(skin.load(u"%app_path%/english.lng"));
+            EXPECT_TRUE(skin.load(u"%app_path%/english.lng"));
         }
 
         // The gesture tutorial.
@@ -856,7 +857,7 @@ void DefaultSkinForms::draw_forms() {
             FormSplash splash(skin);
             splash.show(true);
             settle();
-            ASSERT_EQ(splash.list()->count(), 3);
+            EXPECT_EQ(splash.list()->count(), 3);
             RenderSurface surface(size);
             splash.paint(SurfaceView(*surface.surface()), splash.position());
             check(*surface.surface(), "tutorial");
