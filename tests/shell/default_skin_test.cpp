@@ -852,7 +852,7 @@ void DefaultSkinForms::draw_forms() {
             EXPECT_TRUE(skin.load(u"%app_path%/english.lng"));
         }
 
-        // The gesture tutorial.
+        // The gesture tutorial, as it opens
         {
             FormSplash splash(skin);
             splash.show(true);
@@ -861,6 +861,11 @@ void DefaultSkinForms::draw_forms() {
             RenderSurface surface(size);
             splash.paint(SurfaceView(*surface.surface()), splash.position());
             check(*surface.surface(), "tutorial");
+            // and its last page
+            splash.list()->scroll_to(2);
+            settle();
+            splash.paint(SurfaceView(*surface.surface()), splash.position());
+            check(*surface.surface(), "tutorial-end");
             application.remove_form(&splash, false);
         }
     }
