@@ -183,7 +183,7 @@ template <class Lanes, class Coverage>
 // blend_windows by sixteen lanes, with the same result in every lane. A channel's pixel x (255 -
 // coverage) + colour x coverage is one multiply-add of byte pairs, (255 - coverage, coverage) by
 // (pixel, colour), so a row of a window takes six multiplications where the plain form takes
-// nine, and six shifts where it takes nine; those two units bound the loop.
+// nine, and six shifts where it takes seven.
 [[gnu::target("avx2")]] void blend_windows_avx2(const GlyphSpans& glyph, std::uint16_t red,
                                                 std::uint16_t green, std::uint16_t blue) {
     constexpr int window = 16;
