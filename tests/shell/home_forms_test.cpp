@@ -4,52 +4,22 @@
 // handler programs (stand-ins that record their argument vectors). Frames are compared with golden
 // pictures pixel by pixel, and pages.db is read back byte by byte.
 #include "ce/contacts/contact_folder.h"
-#include "ce/display/frame_file.h"
-#include "ce/display/screenshot.h"
 #include "ce/user/messages.h"
-#include "tests/shell/shell_device.h"
+#include "tests/shell/home_screen_device.h"
 #include "tests/support/host_file.h"
 #include "tests/support/launch_record.h"
-#include "tests/support/png_image.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace shell_test;
 using test::Launch;
-
-// The icon page of the default skin at 480 x 640: four columns by four rows below an 8-pixel
-// border.
-constexpr int page_top = 8;
-constexpr int cell_width = 120;
-constexpr int cell_height = 158;
-
-// The frame-time line the shell draws over its frames while its log is on: left out of every
-// comparison.
-constexpr int overlay_width = 160;
-constexpr int overlay_height = 20;
-
-struct Spot {
-    int x, y;
-};
-struct Area {
-    int x, y, width, height;
-};
-constexpr Area whole_screen{0, 0, 480, 640};
-
-Spot slot_middle(int slot) {
-    return {cell_width * (slot % 4) + cell_width / 2,
-            page_top + cell_height * (slot / 4) + cell_height / 2};
-}
 
 // The task switcher: three cells a row, each the program's button over its stop button.
 Spot task_cell(int index) {
@@ -68,81 +38,23 @@ Spot picker_row(int row) {
     return {240, 64 + 88 * row + 44};
 }
 
-// pages.db: an int32 count, then per icon its int32 page, its type and its parameter (each a
-// byte count of UTF-16 units and the units).
-struct Icon {
-    int page;
-    std::u16string type;
-    std::u16string parameter;
-};
-std::string pages_bytes(const std::vector<Icon>& icons) {
-    std::string bytes;
-    const auto int32 = [&](int value) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF));
-        }
-    };
-    const auto text = [&](const std::u16string& value) {
-        bytes.push_back(static_cast<char>(value.size()));
-        for (char16_t unit : value) {
-            bytes.push_back(static_cast<char>(unit & 0xFF));
-            bytes.push_back(static_cast<char>(unit >> 8));
-        }
-    };
-    int32(static_cast<int>(icons.size()));
-    for (const Icon& icon : icons) {
-        int32(icon.page);
-        text(icon.type);
-        text(icon.parameter);
-    }
-    return bytes;
-}
-
 std::u16string u16(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
-// The first page as every test starts it: the Plus and task icons.
-const std::vector<Icon> first_layout = {{0, u"plus", u""}, {0, u"task", u""}};
+// The first page as every test here starts it: the Plus and task icons.
+const std::vector<Icon> forms_layout = {{0, u"plus"}, {0, u"task"}};
 
 // A shortcut file in the device's form: the command's length, '#', the command.
 std::string shortcut_bytes(const std::string& command) {
     return std::to_string(command.size()) + "#" + command;
 }
 
-std::filesystem::path golden_file(const std::string& name) {
-    return std::filesystem::path(HP_SOURCE_DIR) / "tests/shell/home_forms" / (name + ".png");
-}
-
-// Pixels of the area that differ from the golden picture of it, outside the frame-time line.
-std::size_t differing_pixels(const ce::PublishedFrame& frame, const test::PngImage& golden,
-                             Area area) {
-    if (frame.width != whole_screen.width || frame.height != whole_screen.height ||
-        golden.width != area.width || golden.height != area.height) {
-        return static_cast<std::size_t>(-1);
-    }
-    std::size_t different = 0;
-    for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
-            const int fx = area.x + x;
-            const int fy = area.y + y;
-            if (fx < overlay_width && fy < overlay_height) {
-                continue;
-            }
-            const std::uint16_t shown =
-                frame.pixels[static_cast<std::size_t>(fy) * frame.width + fx];
-            const std::uint32_t wanted =
-                golden.pixels[static_cast<std::size_t>(y) * area.width + x];
-            different += shown != test::rgb565_of(wanted) ? 1 : 0;
-        }
-    }
-    return different;
-}
-
-class HomeForms : public ShellDevice {
+class HomeForms : public HomeScreenDevice {
 protected:
-    HomeForms() {
-        test::put_file(pages_file(), pages_bytes(first_layout));
+    HomeForms()
+        : HomeScreenDevice("home_forms", "HP_FORMS_SHOTS") {
+        test::put_file(pages_file(), pages_bytes(forms_layout));
         // The stand-in's own icon and the stock icons, so that tasks and shortcuts show theirs.
         const fs::path windows = built_device / "Windows";
         for (const char* name : {"outres.dll", "ceshell.dll", "standin.exe.res"}) {
@@ -151,74 +63,10 @@ protected:
         }
     }
 
-    fs::path pages_file() const { return device.host("Program Files/Hearthpane/pages.db"); }
-    std::string pages() const { return test::file_contents(pages_file()); }
-
-    // Starts the shell and waits until its home form has been drawn and come to rest.
-    test::SpawnedProcess& start_home() {
-        test::SpawnedProcess& shell = start_shell("run");
-        EXPECT_TRUE(wait_for_log("WinMain 4\n")) << log();
-        EXPECT_NE(shell_window(), nullptr);
-        EXPECT_TRUE(eventually([&] { return ce::read_published_frame(shell.pid()).has_value(); }));
-        wait_for_rest(shell);
-        return shell;
-    }
-    // Until no frame was presented for half a second.
-    static void wait_for_rest(const test::SpawnedProcess& shell) {
-        std::uint64_t last = 0;
-        EXPECT_TRUE(eventually([&] {
-            const auto frame = ce::read_published_frame(shell.pid());
-            const std::uint64_t now = frame ? frame->presented_at_ns : 0;
-            const bool resting = now == last;
-            last = now;
-            if (!resting) {
-                std::this_thread::sleep_for(500ms);
-            }
-            return resting;
-        }));
-    }
-
-    void tap(Spot at) {
-        ASSERT_EQ(run_tool({"tap", std::to_string(at.x), std::to_string(at.y)}), 0);
-    }
     // A tap, then the frames coming to rest: what the tap opened or closed has finished moving.
     void tap_and_rest(const test::SpawnedProcess& shell, Spot at) {
         tap(at);
         wait_for_rest(shell);
-    }
-
-    // The shell's frames are watched for up to 4 seconds until one shows the golden picture in
-    // the area. With HP_FORMS_SHOTS naming a folder, the area of the frame last seen is written
-    // there for a look at it or to become the golden picture.
-    void expect_shows(const test::SpawnedProcess& shell, const std::string& name,
-                      Area area = whole_screen) {
-        const auto golden = test::read_png(golden_file(name));
-        std::optional<ce::PublishedFrame> last;
-        std::size_t fewest = static_cast<std::size_t>(-1);
-        std::set<std::uint64_t> seen;
-        const auto deadline = std::chrono::steady_clock::now() + 4s;
-        while (std::chrono::steady_clock::now() < deadline && fewest != 0) {
-            auto frame = ce::read_published_frame(shell.pid());
-            if (frame && seen.insert(frame->presented_at_ns).second) {
-                if (golden) {
-                    fewest = std::min(fewest, differing_pixels(*frame, *golden, area));
-                }
-                last = std::move(frame);
-            }
-            std::this_thread::sleep_for(2ms);
-        }
-        ASSERT_TRUE(last) << name << ": no frame";
-        if (const char* folder = std::getenv("HP_FORMS_SHOTS")) {
-            const std::size_t first =
-                static_cast<std::size_t>(area.y) * last->width + static_cast<std::size_t>(area.x);
-            EXPECT_TRUE(ce::write_rgb565_png(std::filesystem::path(folder) / (name + ".png"),
-                                             area.width, area.height,
-                                             last->width * static_cast<int>(sizeof(std::uint16_t)),
-                                             last->pixels.data() + first));
-        }
-        ASSERT_TRUE(golden) << "no golden picture " << name;
-        EXPECT_EQ(fewest, 0u) << name << ": of " << seen.size()
-                              << " frames, the closest differs in that many pixels";
     }
 
     // The frame shown now, once the frames have come to rest, with the frame-time line blanked.
@@ -261,9 +109,6 @@ protected:
         fs::create_directories(device.host(relative).parent_path());
         test::put_file(device.host(relative), bytes);
     }
-
-    // One font file for every face, so that the captions draw the same on every machine.
-    test::ScopedEnv font{"CE_FONT_FILE", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 };
 
 // What the tests tap at 480 x 640: the two icons of the first page, the Plus menu's rows, and
@@ -312,7 +157,7 @@ TEST_F(TaskSwitcher, ATapOnACellBringsItsProgramToTheFrontAndClosesTheSwitcher) 
     EXPECT_TRUE(eventually([] { return GetForegroundWindow() == window_titled(u"Zebra"); }));
     // The shell draws nothing while another program is in front: brought back, it shows its
     // page without the switcher.
-    ASSERT_TRUE(SetForegroundWindow(shell_window()));
+    ASSERT_TRUE(SetForegroundWindow(window_));
     wait_for_rest(shell);
     expect_shows(shell, "home");
     // Only the tapped program was touched.
@@ -378,7 +223,7 @@ TEST_F(AppletPicker, TickedShortcutsAreAddedToThePageAndSaved) {
     tap_and_rest(shell, picker_done);
     expect_shows(shell, "applications-added");
     const std::u16string programs = u"\\Windows\\Start Menu\\Programs\\";
-    std::vector<Icon> added = first_layout;
+    std::vector<Icon> added = forms_layout;
     added.push_back({0, u"link", programs + u"Alarm.lnk"});
     added.push_back({0, u"link", programs + u"Tasks.lnk"});
     EXPECT_EQ(pages(), pages_bytes(added));
@@ -394,7 +239,7 @@ TEST_F(AppletPicker, TickedControlPanelItemsAreAddedToThePageAndSaved) {
     tap_and_rest(shell, picker_row(1));
     tap_and_rest(shell, picker_done);
     expect_shows(shell, "settings-added");
-    std::vector<Icon> added = first_layout;
+    std::vector<Icon> added = forms_layout;
     added.push_back({0, u"setting", u"cplmain.cpl,15"});
     added.push_back({0, u"setting", u"cplmain.cpl,13"});
     EXPECT_EQ(pages(), pages_bytes(added));
@@ -436,7 +281,7 @@ TEST_F(ContactForms, ThePickerListsContactsByNameAndTickedOnesBecomeIcons) {
     expect_shows(shell, "contacts-ticked");
     tap_and_rest(shell, picker_done);
     expect_shows(shell, "contacts-added");
-    std::vector<Icon> added = first_layout;
+    std::vector<Icon> added = forms_layout;
     added.push_back({0, u"contact", id_of(1)});
     added.push_back({0, u"contact", id_of(0)});
     EXPECT_EQ(pages(), pages_bytes(added));
@@ -446,7 +291,7 @@ TEST_F(ContactForms, TheCardsActionsEachStartTheirProgramWithOneArgumentAndClose
     for (const char* program : {"Windows/iexplore.exe", "Windows/Tmail.exe"}) {
         test::install_recorder(device, program);
     }
-    std::vector<Icon> layout = first_layout;
+    std::vector<Icon> layout = forms_layout;
     layout.push_back({0, u"contact", id_of(0)});
     test::put_file(pages_file(), pages_bytes(layout));
     test::SpawnedProcess& shell = start_home();

@@ -45,10 +45,12 @@ inline Spot slot_corner(int slot) {
     return {cell_width * (slot % 4) + cell_width - 10, page_top + cell_height * (slot / 4) + 10};
 }
 
-// The bytes of pages.db: an int32 count, then per icon its int32 page and two short strings.
+// The bytes of pages.db: an int32 count, then per icon its int32 page and two short strings, its
+// type and its parameter.
 struct Icon {
     int page;
     std::u16string type;
+    std::u16string parameter = {};
 };
 inline std::string pages_bytes(const std::vector<Icon>& icons) {
     std::string bytes;
@@ -68,7 +70,7 @@ inline std::string pages_bytes(const std::vector<Icon>& icons) {
     for (const Icon& icon : icons) {
         int32(icon.page);
         text(icon.type);
-        text(u"");
+        text(icon.parameter);
     }
     return bytes;
 }
@@ -77,19 +79,32 @@ inline std::string pages_bytes(const std::vector<Icon>& icons) {
 inline const std::vector<Icon> first_layout = {
     {0, u"plus"}, {0, u"task"}, {0, u"plus"}, {0, u"task"}, {0, u"plus"}};
 
-// Pixels that differ from the golden picture, outside the frame-time line.
-inline std::size_t differing_pixels(const ce::PublishedFrame& frame, const test::PngImage& golden) {
-    if (frame.width != golden.width || frame.height != golden.height) {
+// A part of the screen; the whole 480 x 640 unless told otherwise.
+struct Area {
+    int x = 0, y = 0, width = 480, height = 640;
+};
+
+// Pixels of the area that differ from the golden picture of it, outside the frame-time line.
+inline std::size_t differing_pixels(const ce::PublishedFrame& frame, const test::PngImage& golden,
+                                    Area area = {}) {
+    if (area.x < 0 || area.y < 0 || area.x + area.width > frame.width ||
+        area.y + area.height > frame.height || golden.width != area.width ||
+        golden.height != area.height) {
         return static_cast<std::size_t>(-1);
     }
     std::size_t different = 0;
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            if (x < overlay_width && y < overlay_height) {
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const int frame_x = area.x + x;
+            const int frame_y = area.y + y;
+            if (frame_x < overlay_width && frame_y < overlay_height) {
                 continue;
             }
-            const std::size_t i = static_cast<std::size_t>(y) * frame.width + x;
-            different += frame.pixels[i] != test::rgb565_of(golden.pixels[i]) ? 1 : 0;
+            const std::uint16_t shown =
+                frame.pixels[static_cast<std::size_t>(frame_y) * frame.width + frame_x];
+            const std::uint32_t wanted =
+                golden.pixels[static_cast<std::size_t>(y) * area.width + x];
+            different += shown != test::rgb565_of(wanted) ? 1 : 0;
         }
     }
     return different;
@@ -169,10 +184,10 @@ protected:
         }
     }
 
-    // The shell's frames are watched for up to 4 seconds until one equals the golden picture.
-    // Frames that move (jiggling icons, a form sliding in) pass through several states; the
-    // golden picture holds the one waited for.
-    void expect_shows(const test::SpawnedProcess& shell, const std::string& name) {
+    // The shell's frames are watched for up to 4 seconds until one equals the golden picture (of
+    // the area alone when one is given). Frames that move (jiggling icons, a form sliding in) pass
+    // through several states; the golden picture holds the one waited for.
+    void expect_shows(const test::SpawnedProcess& shell, const std::string& name, Area area = {}) {
         const auto golden = test::read_png(golden_file(name));
         std::optional<ce::PublishedFrame> last;
         std::size_t fewest = static_cast<std::size_t>(-1);
@@ -182,17 +197,21 @@ protected:
             auto frame = ce::read_published_frame(shell.pid());
             if (frame && seen.insert(frame->presented_at_ns).second) {
                 if (golden) {
-                    fewest = std::min(fewest, differing_pixels(*frame, *golden));
+                    fewest = std::min(fewest, differing_pixels(*frame, *golden, area));
                 }
                 last = std::move(frame);
             }
             std::this_thread::sleep_for(2ms);
         }
         ASSERT_TRUE(last) << name << ": no frame";
-        if (const char* folder = std::getenv(shots_variable_.c_str())) {
-            EXPECT_TRUE(ce::write_rgb565_png(
-                std::filesystem::path(folder) / (name + ".png"), last->width, last->height,
-                last->width * static_cast<int>(sizeof(std::uint16_t)), last->pixels.data()));
+        const bool area_shown = area.x >= 0 && area.y >= 0 && area.x + area.width <= last->width &&
+                                area.y + area.height <= last->height;
+        if (const char* folder = std::getenv(shots_variable_.c_str()); folder && area_shown) {
+            const std::size_t first = static_cast<std::size_t>(area.y) * last->width + area.x;
+            EXPECT_TRUE(ce::write_rgb565_png(std::filesystem::path(folder) / (name + ".png"),
+                                             area.width, area.height,
+                                             last->width * static_cast<int>(sizeof(std::uint16_t)),
+                                             last->pixels.data() + first));
         }
         ASSERT_TRUE(golden) << "no golden picture " << name;
         EXPECT_EQ(fewest, 0u) << name << ": of " << seen.size()
