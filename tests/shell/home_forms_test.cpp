@@ -271,13 +271,13 @@ protected:
 TEST_F(ContactForms, ThePickerListsContactsByNameAndTickedOnesBecomeIcons) {
     test::SpawnedProcess& shell = start_home();
     tap_and_rest(shell, plus_icon);
-    // The contact picker keeps presenting frames while it is shown, so it is watched for the
-    // picture awaited rather than for rest.
-    tap(menu_contacts);
+    // The picker comes to rest like every other form: its ruler of initials does not lay itself
+    // out again on every frame.
+    tap_and_rest(shell, menu_contacts);
     // anna Lopez, Bolt Ltd, Carl Zimmer: by name whatever the case, not in the files' order.
     expect_shows(shell, "contacts");
-    tap(picker_row(2));
-    tap(picker_row(0));
+    tap_and_rest(shell, picker_row(2));
+    tap_and_rest(shell, picker_row(0));
     expect_shows(shell, "contacts-ticked");
     tap_and_rest(shell, picker_done);
     expect_shows(shell, "contacts-added");
