@@ -212,7 +212,7 @@ const IconTemplate icon_templates[] = {
 
 // The popup menu, its rows, the About form and the gesture tutorial, looked up as they look them
 // up.
-const NamedNode form_nodes[] = {
+const NamedNode menu_form_nodes[] = {
     {u"Menu", u"", u"panel", u"node"},
     {u"Menu", u"", u"caption", u"text"},
     {u"Menu", u"", u"vlist", u"vlist"},
@@ -261,6 +261,7 @@ std::vector<NamedNode> all_named_nodes() {
         }
     }
     nodes.insert(nodes.end(), std::begin(form_nodes), std::end(form_nodes));
+    nodes.insert(nodes.end(), std::begin(menu_form_nodes), std::end(menu_form_nodes));
     for (const char16_t* row : menu_text_rows) {
         nodes.push_back({row, u"", u"#text", u"text"});
         nodes.push_back({row, u"", u"checked", nullptr});
@@ -371,7 +372,7 @@ protected:
 };
 
 // The shell's forms need an Application, which registers the framework's node types itself.
-class DefaultSkinForms : public DefaultSkinFiles {
+class DefaultSkinMenus : public DefaultSkinFiles {
 protected:
     // The menus, the About form and the tutorial drawn and compared with their golden pictures.
     void draw_forms();
@@ -860,11 +861,11 @@ void expect_no_skin_error(const std::function<void()>& body) {
     }
 }
 
-TEST_F(DefaultSkinForms, TheMenusTheAboutFormAndTheTutorialDrawAsTheirGoldenPictures) {
+TEST_F(DefaultSkinMenus, TheMenusTheAboutFormAndTheTutorialDrawAsTheirGoldenPictures) {
     expect_no_skin_error([&] { draw_forms(); });
 }
 
-void DefaultSkinForms::draw_forms() {
+void DefaultSkinMenus::draw_forms() {
     test::ScopedEnv font{"CE_FONT_FILE", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     const test::ScopedEnv display{"CE_DISPLAY", "headless"};
     install_linked_language(device);
