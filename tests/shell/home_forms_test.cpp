@@ -33,7 +33,7 @@ Area task_cell_area(int index) {
 }
 
 // The pickers: Cancel and Done in the title row, then rows of 88 pixels.
-constexpr Spot picker_done{414, 32};
+constexpr Spot picker_done{410, 32};
 Spot picker_row(int row) {
     return {240, 64 + 88 * row + 44};
 }
@@ -123,10 +123,10 @@ int card_row_middle(int row) {
     return 184 + 88 * (row - 1) + 44;
 }
 Spot card_sms(int row) {
-    return {340, card_row_middle(row)};
+    return {360, card_row_middle(row)};
 }
 Spot card_action(int row) {
-    return {428, card_row_middle(row)};
+    return {436, card_row_middle(row)};
 }
 
 // The switcher lists visible, titled windows of other programs by title; it can bring each to
