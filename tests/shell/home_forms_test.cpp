@@ -115,9 +115,9 @@ protected:
 // on the contact card the SMS and action buttons of an entry row.
 const Spot plus_icon = slot_middle(0);
 const Spot task_icon = slot_middle(1);
-constexpr Spot menu_applications{240, 220};
-constexpr Spot menu_settings{240, 292};
-constexpr Spot menu_contacts{240, 364};
+constexpr Spot menu_applications{240, 238};
+constexpr Spot menu_settings{240, 306};
+constexpr Spot menu_contacts{240, 374};
 constexpr Spot empty_spot{240, 560};
 int card_row_middle(int row) {
     return 184 + 88 * (row - 1) + 44;
