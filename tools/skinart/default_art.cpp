@@ -214,7 +214,6 @@ Canvas menus_file() {
     sheet.paste(row_highlight().flattened(panel_matte), 0, 0);
     sheet.paste(tick(true).flattened(panel_matte), 32, 0);
     sheet.paste(tick(false).flattened(panel_matte), 48, 0);
-    sheet.paste(title_bar(), 48, 16); // opaque: never on a matte
     for (int enabled = 1; enabled >= 0; --enabled) {
         const int x = enabled ? 0 : 72;
         sheet.paste(profile_row_glyph(bell(), false, enabled).flattened(panel_matte), x, 32);
@@ -230,6 +229,7 @@ Canvas menus_file() {
     sheet.paste(emblem().flattened(wallpaper_matte), 0, 76);
     sheet.paste(maker_logo().flattened(wallpaper_matte), 64, 76);
     sheet.paste(tip_glyph().flattened(wallpaper_matte), 160, 76);
+    sheet.paste(title_bar(), 188, 76); // opaque: it stands on nothing
     return sheet;
 }
 
@@ -240,10 +240,9 @@ Shape head(double x, double y, double dx, double dy, double size) {
                     {x + dy * size * 0.75, y - dx * size * 0.75}});
 }
 
-// The tutorial's cards: an opaque panel with the stroke to draw, its start marked by a dot.
+// The tutorial's cards: a panel with the stroke to draw, its start marked by a dot.
 Canvas gesture_card() {
     Canvas canvas(160, 64);
-    canvas.fill(rect(0, 0, 160, 64), Rgb{14, 24, 46});
     canvas.fill(rounded(0, 0, 160, 64, 10), Rgb{112, 142, 204});
     canvas.fill(rounded(1.5, 1.5, 158.5, 62.5, 8.5), panel_matte);
     return canvas;
@@ -287,8 +286,8 @@ Canvas close_gesture() {
 
 Canvas gestures_file() {
     Canvas sheet(160, 128);
-    sheet.paste(arc_gesture(), 0, 0);
-    sheet.paste(close_gesture(), 0, 64);
+    sheet.paste(arc_gesture().flattened(wallpaper_matte), 0, 0);
+    sheet.paste(close_gesture().flattened(wallpaper_matte), 0, 64);
     return sheet;
 }
 
