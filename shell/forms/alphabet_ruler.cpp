@@ -52,6 +52,12 @@ void AlphabetRuler::rebuild() {
         letter_nodes_[i]->set_text(letters_[static_cast<std::size_t>(i * count / shown)]);
     }
     table_->mark_sizes_stale();
+    // Laid out here on both axes: when the table keeps its place and size, no pass of its parent
+    // reaches new letters, which would stay without a width.
+    const Point at = table_->position();
+    const Point size = table_->size();
+    table_->set_horizontal(at.x, size.x);
+    table_->set_vertical(at.y, size.y);
 }
 
 std::optional<AlphabetRuler::Hit> AlphabetRuler::hit(int y) const {

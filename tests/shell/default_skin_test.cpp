@@ -2,6 +2,7 @@
 // template and named node with its node type, every language key in both languages, and the home
 // form drawn at the skin's design size and at twice it.
 #include "ce/display/screenshot.h"
+#include "model/contact_entry.h"
 #include "shell/forms/about_container.h"
 #include "shell/forms/form_splash.h"
 #include "shell/forms/menu.h"
@@ -96,6 +97,69 @@ const NamedNode home_nodes[] = {
     {u"FormMain", u"dragpanel", u"dragtext", u"text"},
 };
 
+// The task switcher's, the pickers' and the contact card's nodes, and their rows'.
+const NamedNode form_nodes[] = {
+    {u"FormTask", u"", u"btnBack", u"button"},
+    {u"FormTask", u"", u"listTasks", u"vlist"},
+    {u"FormTask", u"", u"border", nullptr},
+    {u"FormList", u"", u"btnBack", u"button"},
+    {u"FormList", u"", u"btnConfirm", u"button"},
+    {u"FormList", u"", u"listApps", u"vlist"},
+    {u"AppletItem", u"", u"iconnode", u"icon"},
+    {u"AppletItem", u"", u"name", u"text"},
+    {u"AppletItem", u"", u"checked", nullptr},
+    {u"AppletItem", u"", u"image", u"image"},
+    {u"AppletItem", u"", u"image0", u"image"},
+    {u"AppletItem", u"", u"image1", u"image"},
+    {u"AppletItem", u"", u"image2", u"image"},
+    {u"AppletItem", u"", u"image3", u"image"},
+    {u"AppletItem", u"", u"image4", u"image"},
+    {u"AppletItem", u"", u"image5", u"image"},
+    {u"AppletItem", u"", u"image6", u"image"},
+    {u"AppletItem", u"", u"image7", u"image"},
+    {u"AppletItem", u"", u"image8", u"image"},
+    {u"FormContactsList", u"", u"list", u"vlist"},
+    {u"FormContactsList", u"", u"btnConfirm", u"button"},
+    {u"FormContactsList", u"", u"btnBack", u"button"},
+    {u"FormContactsList", u"", u"hint", nullptr},
+    {u"FormContactsList", u"hint", u"#text", u"text"},
+    {u"FormContactsList", u"", u"ruler_button", u"button"},
+    {u"FormContactsList", u"", u"ruler_table", u"vtable"},
+    {u"ContactItem", u"", u"image", u"image"},
+    {u"ContactItem", u"", u"checked", nullptr},
+    {u"ContactItem", u"", u"name", u"text"},
+    {u"FormContact", u"", u"btnBack", u"button"},
+    {u"FormContact", u"", u"List", u"vlist"},
+    {u"FormContact", u"", u"photo", u"image"},
+    {u"ContactHead", u"", u"firstname", u"text"},
+    {u"ContactHead", u"", u"lastname", u"text"},
+    {u"ContactHead", u"", u"company", u"text"},
+    {u"ContactHead", u"", u"photo", u"image"},
+    {u"ContactFieldElement", u"", u"big", u"text"},
+    {u"ContactFieldElement", u"", u"small", u"text"},
+    {u"ContactFieldElement", u"", u"iconsN", u"multinode"},
+    {u"ContactFieldElement", u"", u"iconsP", u"multinode"},
+    {u"ContactFieldElement", u"", u"sms", u"button"},
+    {u"ContactFieldElement", u"", u"action", u"button"},
+};
+
+// The task switcher's six cells, each looked up from the row, then inside it.
+std::vector<NamedNode> task_cell_nodes() {
+    static const std::u16string cells[] = {u"button0", u"button1", u"button2",
+                                           u"button3", u"button4", u"button5"};
+    std::vector<NamedNode> nodes;
+    for (const std::u16string& cell : cells) {
+        nodes.push_back({u"TaskListElement", u"", cell.c_str(), nullptr});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"tasknodebtn", u"button"});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"ptr", nullptr});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"iconnode", u"icon"});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"iphoneWait", nullptr});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"text", u"text"});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"stop", u"button"});
+    }
+    return nodes;
+}
+
 struct IconTemplate {
     const char16_t* form;
     const char16_t* button;
@@ -148,7 +212,7 @@ const IconTemplate icon_templates[] = {
 
 // The popup menu, its rows, the About form and the gesture tutorial, looked up as they look them
 // up.
-const NamedNode form_nodes[] = {
+const NamedNode menu_form_nodes[] = {
     {u"Menu", u"", u"panel", u"node"},
     {u"Menu", u"", u"caption", u"text"},
     {u"Menu", u"", u"vlist", u"vlist"},
@@ -197,11 +261,14 @@ std::vector<NamedNode> all_named_nodes() {
         }
     }
     nodes.insert(nodes.end(), std::begin(form_nodes), std::end(form_nodes));
+    nodes.insert(nodes.end(), std::begin(menu_form_nodes), std::end(menu_form_nodes));
     for (const char16_t* row : menu_text_rows) {
         nodes.push_back({row, u"", u"#text", u"text"});
         nodes.push_back({row, u"", u"checked", nullptr});
         nodes.push_back({row, u"", u"separator", nullptr});
     }
+    const std::vector<NamedNode> cells = task_cell_nodes();
+    nodes.insert(nodes.end(), cells.begin(), cells.end());
     return nodes;
 }
 
@@ -305,7 +372,7 @@ protected:
 };
 
 // The shell's forms need an Application, which registers the framework's node types itself.
-class DefaultSkinForms : public DefaultSkinFiles {
+class DefaultSkinMenus : public DefaultSkinFiles {
 protected:
     // The menus, the About form and the tutorial drawn and compared with their golden pictures.
     void draw_forms();
@@ -345,6 +412,9 @@ TEST_F(DefaultSkin, EveryTemplateHoldsItsNamedNodesOnceWithTheirTypes) {
     EXPECT_EQ(states(u"FormMain", u"chkProfiles"), 3u);
     EXPECT_EQ(states(u"ProfileIcon", u"indicator"), 3u);
     EXPECT_EQ(states(u"ActiveSyncIcon", u"indicator"), 2u);
+    // The contact card's glyphs have a state for every card group, 0 to 7.
+    EXPECT_EQ(states(u"ContactFieldElement", u"iconsN"), 8u);
+    EXPECT_EQ(states(u"ContactFieldElement", u"iconsP"), 8u);
 
     // A disabled entry cannot be chosen: its row of the four buttons holds no button to tap, and
     // no disabled row shows itself pressed.
@@ -479,8 +549,21 @@ TEST_F(DefaultSkin, BothLanguagesHoldEveryKeyTheShellAndTheSkinTranslate) {
                                  u"FormSplash",
                                  u"GestureRun",
                                  u"GestureTip",
-                                 u"GestureMenu"}) {
+                                 u"GestureMenu",
+                                 u"FormTask",
+                                 u"TaskListElement",
+                                 u"FormList",
+                                 u"AppletItem",
+                                 u"FormContactsList",
+                                 u"ContactItem",
+                                 u"FormContact",
+                                 u"ContactHead",
+                                 u"ContactFieldElement"}) {
         all_texts(raw_template(form), keys);
+    }
+    // The contact card names each entry's field in the language.
+    for (std::int32_t field = 0; field < ContactEntry::field_count; ++field) {
+        keys.push_back(ContactEntry(field, u"").field_name());
     }
     ASSERT_GT(keys.size(), shell_key_count); // the skin's own texts were found
 
@@ -778,11 +861,11 @@ void expect_no_skin_error(const std::function<void()>& body) {
     }
 }
 
-TEST_F(DefaultSkinForms, TheMenusTheAboutFormAndTheTutorialDrawAsTheirGoldenPictures) {
+TEST_F(DefaultSkinMenus, TheMenusTheAboutFormAndTheTutorialDrawAsTheirGoldenPictures) {
     expect_no_skin_error([&] { draw_forms(); });
 }
 
-void DefaultSkinForms::draw_forms() {
+void DefaultSkinMenus::draw_forms() {
     test::ScopedEnv font{"CE_FONT_FILE", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     const test::ScopedEnv display{"CE_DISPLAY", "headless"};
     install_linked_language(device);
