@@ -24,15 +24,16 @@ const std::vector<Icon> menu_layout = {{0, u"plus"}, {0, u"profile"}};
 const Spot plus_icon = slot_middle(0);
 const Spot profile_icon = slot_middle(1);
 
-// The popup menu of the default skin at 480 x 640: its list starts at 88, the Plus menu's row of
-// four buttons is 96 high, every other row 72.
+// The popup menu of the default skin at 480 x 640: its list starts at 84, the Plus menu's four
+// buttons take 120 (two rows of two), every other row 68.
 Spot menu_row(int row) {
-    return {240, 88 + 72 * row + 36};
+    return {240, 84 + 68 * row + 34};
 }
 Spot plus_menu_row(int row) {
-    return {240, 88 + 96 + 72 * row + 36};
+    return {240, 84 + 120 + 68 * row + 34};
 }
-const Spot about_button{81, 136};
+// The top left of the four buttons.
+const Spot about_button{128, 114};
 // The back button in the title bar of the About form and the tutorial.
 const Spot title_back{68, 32};
 
