@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,15 +24,16 @@ const std::vector<Icon> menu_layout = {{0, u"plus"}, {0, u"profile"}};
 const Spot plus_icon = slot_middle(0);
 const Spot profile_icon = slot_middle(1);
 
-// The popup menu of the default skin at 480 x 640: its list starts at 88, the Plus menu's row of
-// four buttons is 96 high, every other row 72.
+// The popup menu of the default skin at 480 x 640: its list starts at 84, the Plus menu's four
+// buttons take 120 (two rows of two), every other row 68.
 Spot menu_row(int row) {
-    return {240, 88 + 72 * row + 36};
+    return {240, 84 + 68 * row + 34};
 }
 Spot plus_menu_row(int row) {
-    return {240, 88 + 96 + 72 * row + 36};
+    return {240, 84 + 120 + 68 * row + 34};
 }
-const Spot about_button{81, 136};
+// The top left of the four buttons.
+const Spot about_button{128, 114};
 // The back button in the title bar of the About form and the tutorial.
 const Spot title_back{68, 32};
 
@@ -65,23 +65,33 @@ protected:
         EXPECT_TRUE(reg_set_dword(sounds_key, u"SoundType", SND_SOUNDTYPE_ON));
     }
 
-    void key(const std::string& name) { ASSERT_EQ(run_tool({"key", name}), 0); }
-
-    // The pen put down and lifted there, then the frames left to come to rest.
+    // The pen put down and lifted there (or the key pressed), then the frames left to come to
+    // rest once the shell has drawn what the tap changed.
     void tap_and_rest(const test::SpawnedProcess& shell, Spot at) {
+        const std::uint64_t before = presented_at(shell);
         tap(at);
+        EXPECT_TRUE(eventually([&] { return presented_at(shell) != before; }));
         wait_for_rest(shell);
     }
+    void key_and_rest(const test::SpawnedProcess& shell, const std::string& name) {
+        const std::uint64_t before = presented_at(shell);
+        ASSERT_EQ(run_tool({"key", name}), 0);
+        EXPECT_TRUE(eventually([&] { return presented_at(shell) != before; }));
+        wait_for_rest(shell);
+    }
+    static std::uint64_t presented_at(const test::SpawnedProcess& shell) {
+        const auto frame = ce::read_published_frame(shell.pid());
+        return frame ? frame->presented_at_ns : 0;
+    }
 
-    // A second skin beside the default one: its compiled file with the wallpaper's picture
-    // renamed, and that picture with red and blue swapped, so that its home screen looks
-    // different while every template stays the default skin's.
-    void install_second_skin(const std::string& name) {
+    // A second skin "nightly" beside the default one: the default skin's compiled file with its
+    // wallpaper's picture renamed, and that picture with red and blue swapped, so that its home
+    // screen looks different while every template stays the default skin's.
+    void install_nightly_skin() {
         const std::filesystem::path folder = device.host("Program Files/Hearthpane/skins/bin");
         std::string skin = test::file_contents(folder / "default.skin");
         const std::u16string from = u"default_background";
         const std::u16string to = u"nightly_background";
-        ASSERT_EQ(name, "nightly");
         const std::string from_bytes(reinterpret_cast<const char*>(from.data()), from.size() * 2);
         const std::string to_bytes(reinterpret_cast<const char*>(to.data()), to.size() * 2);
         std::size_t renamed = 0;
@@ -91,7 +101,7 @@ protected:
             ++renamed;
         }
         ASSERT_GT(renamed, 0u);
-        test::put_file(folder / (name + ".skin"), skin);
+        test::put_file(folder / "nightly.skin", skin);
 
         // A 16-bit picture of 5-6-5 bit fields; its pixels start where the header says.
         std::string picture = test::file_contents(folder / "default_background.bmp");
@@ -137,14 +147,12 @@ TEST_F(HomeMenus, ThePlusMenuOpensFromItsIconAndItsListsAreReplacedInPlace) {
         SCOPED_TRACE(name);
         tap_and_rest(shell, plus_icon);
         expect_shows(shell, "plus-menu");
-        key(name);
-        wait_for_rest(shell);
+        key_and_rest(shell, name);
         expect_shows(shell, "home");
         tap_and_rest(shell, plus_icon);
         tap_and_rest(shell, plus_menu_row(3));
         expect_shows(shell, "language-list");
-        key(name);
-        wait_for_rest(shell);
+        key_and_rest(shell, name);
         expect_shows(shell, "home");
     }
     close_home(shell);
@@ -170,7 +178,7 @@ TEST_F(HomeMenus, RussianChosenFromTheLanguageListTranslatesTheShellAtOnceAndIsK
 }
 
 TEST_F(HomeMenus, ASecondSkinIsOfferedAndChosenTakesEffectAtOnceAndIsKept) {
-    install_second_skin("nightly");
+    install_nightly_skin();
     test::SpawnedProcess& shell = start_home();
     expect_shows(shell, "home");
     tap_and_rest(shell, plus_icon);
@@ -184,8 +192,7 @@ TEST_F(HomeMenus, ASecondSkinIsOfferedAndChosenTakesEffectAtOnceAndIsKept) {
     tap_and_rest(shell, plus_icon);
     tap_and_rest(shell, plus_menu_row(4));
     expect_shows(shell, "skin-list-nightly");
-    key("Esc");
-    wait_for_rest(shell);
+    key_and_rest(shell, "Esc");
     close_home(shell);
     test::SpawnedProcess& again = start_home();
     expect_shows(again, "home-nightly");
@@ -196,8 +203,7 @@ TEST_F(HomeMenus, TheProfileMenuSetsTheSoundModeAndChecksTheModeSet) {
     test::SpawnedProcess& shell = start_home();
     tap_and_rest(shell, profile_icon);
     expect_shows(shell, "profile-menu-ring");
-    key("Esc");
-    wait_for_rest(shell);
+    key_and_rest(shell, "Esc");
     struct Case {
         int row;
         SND_SOUNDTYPE stored;
@@ -213,8 +219,7 @@ TEST_F(HomeMenus, TheProfileMenuSetsTheSoundModeAndChecksTheModeSet) {
         // Opened again, the menu reads the mode back and checks its row.
         tap_and_rest(shell, profile_icon);
         expect_shows(shell, mode.golden);
-        key("Esc");
-        wait_for_rest(shell);
+        key_and_rest(shell, "Esc");
     }
     close_home(shell);
 }
@@ -232,6 +237,8 @@ TEST_F(HomeMenus, AboutOpensFromThePlusMenuAndClosesByItsBackButton) {
 // The tutorial's back button ends the whole shell: started with it, or handed it while running.
 TEST_F(HomeMenus, TheTutorialShownAtStartEndsTheShellByItsBackButton) {
     test::SpawnedProcess& shell = start_home("runsplash");
+    // The home form is built, though only the tutorial is shown.
+    EXPECT_TRUE(wait_for_log("load FormMain fill page")) << log();
     expect_shows(shell, "tutorial");
     tap(title_back);
     EXPECT_EQ(shell.wait(20s), 0);
