@@ -15,6 +15,7 @@ AlphabetRuler::~AlphabetRuler() = default;
 void AlphabetRuler::bind(Node& form, Properties& properties) {
     // The letter nodes of the last bind went with the tree the form just replaced.
     letter_nodes_.clear();
+    fitted_height_ = -1;
     properties_ = &properties;
     require_button(button_, form, u"ruler_button", this);
     second_button_ = nullptr;
@@ -93,8 +94,9 @@ void AlphabetRuler::on_drag(Node& /*button*/, ButtonDrag& drag) {
     }
 }
 
-void AlphabetRuler::on_height_changed(Node& node, int /*height*/) {
-    if (&node == button_) {
+void AlphabetRuler::on_height_changed(Node& node, int height) {
+    if (&node == button_ && height != fitted_height_) {
+        fitted_height_ = height;
         rebuild();
     }
 }

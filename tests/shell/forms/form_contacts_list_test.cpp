@@ -150,6 +150,18 @@ TEST_F(ContactsListTest, TheRulerShowsAnEvenSelectionWhenNotAllLettersFit) {
     }
 }
 
+// Fitting the letters marks the table's sizes stale; the layout that follows must not fit them
+// again at the same height, or the picker would be laid out and drawn anew on every frame.
+TEST_F(ContactsListTest, TheRulerFitsItsLettersOnceForAHeight) {
+    write("a.vcf", "N:;Ann\r\n");
+    write("b.vcf", "N:;Bob\r\n");
+    open();
+    draw(*picker);
+    draw(*picker);
+    EXPECT_FALSE(picker->layout_dirty());
+    EXPECT_EQ(shown_letters(), (std::vector<std::u16string>{u"A", u"B"}));
+}
+
 TEST_F(ContactsListTest, ThePenOnTheRulerPicksALetterOverTheWholeTableAndScrollsToIt) {
     // Ten contacts per initial A..D, so that every initial but the first needs a scroll.
     for (char initial : std::string("ABCD")) {
