@@ -111,7 +111,14 @@ void keep_aside(const std::u16string& path) {
 
 FormMain::FormMain(Properties& store)
     : SkinObserver(store)
+    , applet_picker_(store)
+    , task_switcher_(store)
+    , contact_picker_(store)
+    , contact_card_(store)
+    , tutorial_(store)
+    , home_menu_(store, *this, reload_form_)
     , state_timer_(*this)
+    , about_(store, u"1.0")
     , reload_form_(store) {
     Stopwatch watch;
     load(store);
@@ -129,6 +136,20 @@ FormMain::FormMain(Properties& store)
 
 FormMain::~FormMain() {
     save_pages();
+    leave_form_stack();
+}
+
+void FormMain::leave_form_stack() {
+    Application* application = Application::instance();
+    if (!application) {
+        return;
+    }
+    const std::array<Element*, 8> owned{&applet_picker_, &task_switcher_, &contact_picker_,
+                                        &contact_card_,  &tutorial_,      &home_menu_.menu(),
+                                        &about_,         &reload_form_};
+    for (Element* form : owned) {
+        application->remove_form(form, false);
+    }
 }
 
 void FormMain::reload_skin(Properties& store) {
@@ -144,7 +165,7 @@ void FormMain::load(Properties& store) {
     require_button(battery_button_, *top_buttons_, u"btnBattery", this);
     require_child(battery_normal_, *battery_button_, u"battery_normal", this);
     require_child(battery_pressed_, *battery_button_, u"battery_pressed", this);
-    require_child(profiles_, *top_buttons_, u"chkProfiles");
+    require_button(profiles_, *top_buttons_, u"chkProfiles", &profile_listener_);
     require_button(time_button_, *top_buttons_, u"btnTime", this);
     require_button(operator_button_, *top_buttons_, u"btnOperator", this);
     require_child(signal_normal_, *top_buttons_, u"signal_strength_normal", this);
@@ -328,11 +349,27 @@ bool FormMain::save_pages() {
 }
 
 void FormMain::on_event(const ModelEvent& event) {
+    if (event.has(ModelFlag::show_plus_menu)) {
+        home_menu_.show_plus_menu(event.point);
+    }
     if (event.has(ModelFlag::applets_chosen)) {
         add_chosen_applets(event);
     }
     if (event.has(ModelFlag::contacts_chosen)) {
         add_chosen_contacts(event);
+    }
+    if (event.has(ModelFlag::show_tasks)) {
+        task_switcher_.on_show();
+        task_switcher_.show(event.point);
+    }
+    if (event.has(ModelFlag::show_contact)) {
+        if (SystemModel* model = SystemModel::instance()) {
+            Contact contact;
+            model->contact_by_id(contact, event.contact_id);
+            if (contact.id != 0) {
+                contact_card_.show(contact, event.point);
+            }
+        }
     }
     if (event.has(ModelFlag::state_changed)) {
         refresh_status();
@@ -341,6 +378,40 @@ void FormMain::on_event(const ModelEvent& event) {
     if (event.has(ModelFlag::resolution_changed)) {
         layout_grid();
     }
+    if (event.has(ModelFlag::show_profile_menu)) {
+        home_menu_.show_profile_menu();
+    }
+}
+
+bool FormMain::on_profile_pressed(Node& node) {
+    return home_menu_.on_profile_pressed(node);
+}
+
+bool FormMain::ProfileButtonListener::on_click(Node& button, const ButtonClick& /*click*/) {
+    return form_.on_profile_pressed(button);
+}
+
+void FormMain::show_about() {
+    if (Application* application = Application::instance()) {
+        application->push_form(&about_, false, true);
+    }
+}
+
+void FormMain::show_applet_picker(const std::u16string& kind) {
+    SystemModel* model = SystemModel::instance();
+    if (!model) {
+        return;
+    }
+    applet_picker_.show(kind == u"setting" ? model->settings() : model->links(), kind);
+}
+
+void FormMain::show_contact_picker() {
+    contact_picker_.show();
+}
+
+void FormMain::show_sound_mode(int mode) {
+    sound_mode_ = mode;
+    profiles_->set_state(mode, false);
 }
 
 void FormMain::add_chosen_applets(const ModelEvent& event) {
@@ -493,5 +564,6 @@ void FormMain::send_state_changed() {
 
 void FormMain::show_tutorial(bool show) {
     page_->stop_drag_mode();
-    get_log() << u"FormMain::show_tutorial " << show << u"\n";
+    tutorial_.on_show();
+    tutorial_.show(show);
 }

@@ -1,8 +1,9 @@
 // The home screen: the root element built from the skin's "FormMain" template, which the
 // controller keeps at the bottom of the form stack for the life of the shell. It holds the icon
 // pages, the status row, the lock panel, two connection indicators and a one-time drag hint; it
-// turns the model's events into new icons, and it keeps the arrangement of the icon pages in
-// "%app_path%/pages.db".
+// owns the shell's secondary forms (pickers, task switcher, contact card, gesture tutorial, About)
+// and its popup menu; it turns the model's events into new icons, opened forms and opened menus,
+// and it keeps the arrangement of the icon pages in "%app_path%/pages.db".
 //
 // Every skin or language reload binds the nodes again and rebuilds the icons from the file, so a
 // rearrangement not yet saved is lost; the file is written at every load, when pickers add icons,
@@ -12,6 +13,13 @@
 #include "model/model_listener.h"
 #include "platform/callback.h"
 #include "platform/timer.h"
+#include "shell/forms/about_container.h"
+#include "shell/forms/form_contact.h"
+#include "shell/forms/form_contacts_list.h"
+#include "shell/forms/form_list.h"
+#include "shell/forms/form_splash.h"
+#include "shell/forms/form_task.h"
+#include "shell/forms/home_menu.h"
 #include "shell/home/skin_reload_form.h"
 #include "skin_ui/node/button_listener.h"
 #include "skin_ui/node/element.h"
@@ -35,13 +43,14 @@ class FormMain : public SkinObserver,
                  public Element,
                  public ModelListener,
                  public Callback,
+                 public HomeMenuHost,
                  public virtual ButtonListener {
 public:
     // Loads the template and the pages, sends a state event and starts the 5-second state timer.
     // Throws zendro::NodeNotFoundInSkin or zendro::NodeNotFound when the skin lacks the template
     // or one of its named nodes.
     explicit FormMain(Properties& store);
-    // Saves the pages.
+    // Saves the pages; the forms it owns leave the form stack first.
     ~FormMain() override;
     FormMain(const FormMain&) = delete;
     FormMain& operator=(const FormMain&) = delete;
@@ -86,10 +95,36 @@ public:
     void show_drag_panel(bool show);
     void invoke(void* sender, void* value) override;
 
+    // The status row's profile node was tapped: the profile menu.
+    bool on_profile_pressed(Node& node);
+
+    void show_about() override;
+    void show_applet_picker(const std::u16string& kind) override;
+    void show_contact_picker() override;
+    void show_sound_mode(int mode) override;
+
     IconPage* page() const { return page_; }
+    HomeMenu& home_menu() { return home_menu_; }
+    FormList& applet_picker() { return applet_picker_; }
+    FormTask& task_switcher() { return task_switcher_; }
+    FormContactsList& contact_picker() { return contact_picker_; }
+    FormContact& contact_card() { return contact_card_; }
+    FormSplash& tutorial() { return tutorial_; }
+    AboutContainer& about() { return about_; }
 
 private:
     static constexpr double state_period_seconds = 5.0;
+
+    // The listener of the status row's profile node, apart from the form's own buttons.
+    class ProfileButtonListener : public ButtonListener {
+    public:
+        explicit ProfileButtonListener(FormMain& form)
+            : form_(form) {}
+        bool on_click(Node& button, const ButtonClick& click) override;
+
+    private:
+        FormMain& form_;
+    };
 
     void reload_skin(Properties& store) override;
     bool key(const KeyEvent& event) override { return on_key(event); }
@@ -102,6 +137,8 @@ private:
     void add_chosen_applets(const ModelEvent& event);
     void add_chosen_contacts(const ModelEvent& event);
     void send_state_changed();
+    // Takes the owned forms off the form stack, so that it never holds a destroyed one.
+    void leave_form_stack();
 
     // Lock mode (form_main_lock.cpp).
     // Shows or hides what lock mode shows and disables the icon pages while it shows.
@@ -117,6 +154,13 @@ private:
     // event, so that it never keeps a lock state the shell left.
     void tell_daemon(int code, bool log_steps);
     void tell_daemon_again();
+
+    FormList applet_picker_;
+    FormTask task_switcher_;
+    FormContactsList contact_picker_;
+    FormContact contact_card_;
+    FormSplash tutorial_;
+    ProfileButtonListener profile_listener_{*this};
 
     IconPage* page_ = nullptr;
     Node* top_buttons_ = nullptr;
@@ -145,10 +189,13 @@ private:
     bool locked_ = false;
     // The lock word the daemon has not yet taken, or 0.
     int owed_lock_word_ = 0;
+    // The reload form is built after it, but only pushed by its commands.
+    HomeMenu home_menu_;
     bool plus_present_ = false;
     bool task_present_ = false;
     Timer state_timer_;
     int sound_mode_ = 0;
+    AboutContainer about_;
     SkinReloadForm reload_form_;
     bool first_run_ = false;
 };

@@ -57,7 +57,7 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 
 namespace ce {
 
-class Bitmap : public GdiObject {
+class Bitmap final : public GdiObject {
     struct Key {};
 
 public:

@@ -29,7 +29,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 namespace ce {
 
-class Brush : public GdiObject {
+class Brush final : public GdiObject {
 public:
     // A brush that paints nothing when `hollow`.
     explicit Brush(COLORREF color, bool hollow = false)

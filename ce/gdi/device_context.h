@@ -40,7 +40,7 @@ int GetBkMode(HDC dc);
 
 namespace ce {
 
-class DeviceContext : public GdiObject {
+class DeviceContext final : public GdiObject {
 public:
     enum class Kind { memory, window, screen };
 

@@ -6,6 +6,10 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -87,12 +91,10 @@ std::uint16_t blend(std::uint16_t destination, int red, int green, int blue, int
     return static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
 }
 
-// Eight or sixteen RGB565 pixels or coverage values, one per 16-bit lane, and the coverage bytes
-// they are made from.
+// Eight RGB565 pixels or coverage values, one per 16-bit lane, and the coverage bytes they are
+// made from.
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
 using Coverage8 = std::uint8_t __attribute__((vector_size(8)));
-using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
-using Coverage16 = std::uint8_t __attribute__((vector_size(16)));
 
 bool processor_has_avx2() {
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -167,9 +169,75 @@ template <class Lanes, class Coverage>
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+// (weights . pairs + 127) / 255 times 128, plus less than 128, in each lane: the dot product of
+// its two byte pairs (unsigned by signed), divided as a multiplication by 0x8081 with the high
+// half kept. Exact for every sum a channel can reach; the shift by 7 that ends the division is
+// left to the caller, which moves the channel into its place in the same step.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i scaled_channel(__m256i weights,
+                                                                          __m256i pairs) {
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), _mm256_set1_epi16(127));
+    return _mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(0x8081)));
+}
+
+// blend_windows by sixteen lanes, with the same result in every lane. A channel's pixel x (255 -
+// coverage) + colour x coverage is one multiply-add of byte pairs, (255 - coverage, coverage) by
+// (pixel, colour), so a row of a window takes six multiplications where the plain form takes
+// nine, and six shifts where it takes seven.
 [[gnu::target("avx2")]] void blend_windows_avx2(const GlyphSpans& glyph, std::uint16_t red,
                                                 std::uint16_t green, std::uint16_t blue) {
-    blend_windows<Lanes16, Coverage16>(glyph, red, green, blue);
+    constexpr int window = 16;
+    const __m256i lane = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i low_byte = _mm256_set1_epi16(0x00FF);
+    const __m256i five_bits = _mm256_set1_epi16(0x1F);
+    const __m256i six_bits = _mm256_set1_epi16(0x3F);
+    const __m256i red_field = _mm256_set1_epi16(static_cast<short>(0xF800));
+    const __m256i green_field = _mm256_set1_epi16(0x07E0);
+    // The colour in the high byte of each lane.
+    const __m256i red_lanes = _mm256_set1_epi16(static_cast<short>(red << 8));
+    const __m256i green_lanes = _mm256_set1_epi16(static_cast<short>(green << 8));
+    const __m256i blue_lanes = _mm256_set1_epi16(static_cast<short>(blue << 8));
+    const std::ptrdiff_t stride = glyph.stride;
+    const std::ptrdiff_t coverage_stride = glyph.coverage_stride;
+    const int rows = glyph.rows;
+    for (int from = glyph.x0; from < glyph.x1;) {
+        const int start = std::min(from, glyph.high - window);
+        const __m256i first = _mm256_set1_epi16(static_cast<short>(from - start));
+        const __m256i end =
+            _mm256_set1_epi16(static_cast<short>(std::min(glyph.x1 - start, window)));
+        // first <= lane < end
+        const __m256i inside =
+            _mm256_andnot_si256(_mm256_cmpgt_epi16(first, lane), _mm256_cmpgt_epi16(end, lane));
+        const std::uint8_t* coverage = glyph.coverage + (start - glyph.left);
+        std::uint8_t* row = glyph.pixels + static_cast<std::ptrdiff_t>(start) * 2;
+        for (int k = 0; k < rows; ++k) {
+            const __m256i alpha = _mm256_and_si256(
+                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage))),
+                inside);
+            // (255 - coverage, coverage) in the low and high byte of each lane.
+            const __m256i weights =
+                _mm256_sub_epi16(_mm256_or_si256(_mm256_slli_epi16(alpha, 8), low_byte), alpha);
+            const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+            // (pixel, colour) of each channel.
+            const __m256i r =
+                scaled_channel(weights, _mm256_or_si256(_mm256_srli_epi16(under, 11), red_lanes));
+            const __m256i g = scaled_channel(
+                weights, _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(under, 5), six_bits),
+                                         green_lanes));
+            const __m256i b = scaled_channel(
+                weights, _mm256_or_si256(_mm256_and_si256(under, five_bits), blue_lanes));
+            // Each channel divided by 128 and put in its place: red below 32 x 128 and green below
+            // 64 x 128, so nothing shifted out of a lane is lost.
+            const __m256i blended = _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(r, 4), red_field),
+                                _mm256_and_si256(_mm256_srli_epi16(g, 2), green_field)),
+                _mm256_srli_epi16(b, 7));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), blended);
+            coverage += coverage_stride;
+            row += stride;
+        }
+        from = start + window;
+    }
 }
 #endif
 

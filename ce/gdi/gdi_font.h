@@ -59,7 +59,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* font);
 
 namespace ce {
 
-class Font : public GdiObject {
+class Font final : public GdiObject {
 public:
     Font(const LOGFONTW& logical, std::shared_ptr<FontFace> face);
 

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 using HGDIOBJ = void*;
 
@@ -32,9 +34,23 @@ public:
 // Enters the object into the table; the new handle is never null and never reused.
 HGDIOBJ insert_gdi_object(std::shared_ptr<GdiObject> object);
 std::shared_ptr<GdiObject> lookup_gdi_object(HGDIOBJ handle);
+// The object as a T, or null when the handle is not open or is another kind of object.
+template <class T>
+std::shared_ptr<T> gdi_object_as(std::shared_ptr<GdiObject> object) {
+    // A final kind is told by its exact type, which is cheaper than a cast's search of the
+    // hierarchy and gives the same answer.
+    if constexpr (std::is_final_v<T>) {
+        if (object == nullptr || typeid(*object) != typeid(T)) {
+            return nullptr;
+        }
+        return std::static_pointer_cast<T>(std::move(object));
+    } else {
+        return std::dynamic_pointer_cast<T>(std::move(object));
+    }
+}
 template <class T>
 std::shared_ptr<T> lookup_gdi_object_as(HGDIOBJ handle) {
-    return std::dynamic_pointer_cast<T>(lookup_gdi_object(handle));
+    return gdi_object_as<T>(lookup_gdi_object(handle));
 }
 // Takes the handle out of the table; false for a handle that is not open.
 bool remove_gdi_object(HGDIOBJ handle);

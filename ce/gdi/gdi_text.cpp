@@ -25,7 +25,7 @@ std::shared_ptr<ce::DeviceContext> context_of(HDC dc) {
 
 // The selected font, else the device's default one.
 std::shared_ptr<ce::Font> font_of(const ce::DeviceContext& context) {
-    if (auto selected = std::dynamic_pointer_cast<ce::Font>(context.font())) {
+    if (auto selected = ce::gdi_object_as<ce::Font>(context.font())) {
         return selected;
     }
     return ce::default_font();

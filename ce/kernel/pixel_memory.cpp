@@ -13,6 +13,7 @@ namespace {
 
 // From this size on (the heap's own threshold for mapping) blocks are mapped.
 constexpr std::size_t mapped_from = 128u << 10;
+constexpr std::size_t cache_line = 64;
 
 // The mapped block freed last, kept for the next request of its length: a surface freed and one
 // of its size made soon after (the screen's picture at start, then the window's; the pictures of
@@ -62,7 +63,14 @@ void PixelMemoryRelease::operator()(std::uint8_t* bytes) const {
 PixelMemory allocate_pixel_memory(std::size_t bytes) {
     bytes = std::max<std::size_t>(bytes, 1);
     if (bytes < mapped_from) {
-        return PixelMemory(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+        // On a cache line, so that a picture's rows, whose lengths are often a multiple of one,
+        // each touch no more lines than they must.
+        const std::size_t rounded = (bytes + cache_line - 1) / cache_line * cache_line;
+        auto* block = static_cast<std::uint8_t*>(std::aligned_alloc(cache_line, rounded));
+        if (block != nullptr) {
+            std::memset(block, 0, rounded);
+        }
+        return PixelMemory(block);
     }
     if (std::uint8_t* kept = take_kept(bytes)) {
         std::memset(kept, 0, bytes);

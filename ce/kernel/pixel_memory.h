@@ -1,7 +1,7 @@
-// Memory for the pixels of bitmaps and surfaces. Small blocks come from the heap; large ones are
-// mapped whole with all their pages made at once, so that drawing into a fresh picture does not
-// stop at the first touch of every page (a screen-sized surface has about 150). The large block
-// freed last is kept and handed, cleared, to the next request of its size.
+// Memory for the pixels of bitmaps and surfaces, starting on a cache line. Small blocks come from
+// the heap; large ones are mapped whole with all their pages made at once, so that drawing into a
+// fresh picture does not stop at the first touch of every page (a screen-sized surface has about
+// 150). The large block freed last is kept and handed, cleared, to the next request of its size.
 #pragma once
 
 #include <cstddef>

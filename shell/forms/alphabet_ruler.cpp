@@ -15,6 +15,7 @@ AlphabetRuler::~AlphabetRuler() = default;
 void AlphabetRuler::bind(Node& form, Properties& properties) {
     // The letter nodes of the last bind went with the tree the form just replaced.
     letter_nodes_.clear();
+    fitted_height_ = -1;
     properties_ = &properties;
     require_button(button_, form, u"ruler_button", this);
     second_button_ = nullptr;
@@ -52,6 +53,12 @@ void AlphabetRuler::rebuild() {
         letter_nodes_[i]->set_text(letters_[static_cast<std::size_t>(i * count / shown)]);
     }
     table_->mark_sizes_stale();
+    // Laid out here on both axes: when the table keeps its place and size, no pass of its parent
+    // reaches new letters, which would stay without a width.
+    const Point at = table_->position();
+    const Point size = table_->size();
+    table_->set_horizontal(at.x, size.x);
+    table_->set_vertical(at.y, size.y);
 }
 
 std::optional<AlphabetRuler::Hit> AlphabetRuler::hit(int y) const {
@@ -87,8 +94,9 @@ void AlphabetRuler::on_drag(Node& /*button*/, ButtonDrag& drag) {
     }
 }
 
-void AlphabetRuler::on_height_changed(Node& node, int /*height*/) {
-    if (&node == button_) {
+void AlphabetRuler::on_height_changed(Node& node, int height) {
+    if (&node == button_ && height != fitted_height_) {
+        fitted_height_ = height;
         rebuild();
     }
 }

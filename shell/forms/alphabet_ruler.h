@@ -65,6 +65,10 @@ private:
     Callback& listener_;
     Properties* properties_ = nullptr;
     int letter_height_ = 0;
+    // The touch area's height the letters were last fitted to. Re-fitting marks the table's sizes
+    // stale, and the layout that follows tells the button's height again even when it stayed the
+    // same: only a height that differs is fitted to anew.
+    int fitted_height_ = -1;
     ButtonNode* button_ = nullptr;
     ButtonNode* second_button_ = nullptr;
     Node* table_ = nullptr;

@@ -7,6 +7,6 @@
 // The frame itself when the photo is empty or there is no memory for the composition.
 Picture framed_photo(const Picture& photo, const Picture& frame);
 
-// The side of the square box a photo is fitted into for that frame: its width at the skin's
-// scale.
+// The side of the square box a photo is fitted into for that frame: its width in bitmap pixels
+// at the skin's scale.
 int photo_box_side(const Picture& frame, int shift);

@@ -9,6 +9,7 @@
 #include "skin_ui/raster/surface_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -34,6 +35,26 @@ int floored(double value) {
 int positive_mod(int a, int b) {
     const int r = a % b;
     return r < 0 ? r + b : r;
+}
+
+// The jiggle's offset for each of its eight phases: the radius times the cosine and the sine of
+// phase x pi / 4, worked out once instead of for every icon of every frame.
+struct JiggleOffsets {
+    std::array<double, 8> x{};
+    std::array<double, 8> y{};
+};
+
+const JiggleOffsets& jiggle_offsets() {
+    static const JiggleOffsets offsets = [] {
+        JiggleOffsets made;
+        for (int phase = 0; phase < 8; ++phase) {
+            const double angle = phase * std::numbers::pi / 4.0;
+            made.x[static_cast<std::size_t>(phase)] = jiggle_radius * std::cos(angle);
+            made.y[static_cast<std::size_t>(phase)] = jiggle_radius * std::sin(angle);
+        }
+        return made;
+    }();
+    return offsets;
 }
 
 // Moves the point toward the goal by step along the line between them; false when it is there
@@ -347,10 +368,10 @@ void IconPage::draw(const SurfaceView& target, Point offset) {
             int ix = truncated(icon->position.x);
             int iy = truncated(icon->position.y);
             if (edit_mode_) {
-                const int phase = positive_mod(27 * static_cast<int>(i) + tick_count_, 8);
-                const double angle = phase * std::numbers::pi / 4.0;
-                ix = truncated(jiggle_radius * std::cos(angle) + ix);
-                iy = truncated(jiggle_radius * std::sin(angle) + iy);
+                const auto phase = static_cast<std::size_t>(
+                    positive_mod(27 * static_cast<int>(i) + tick_count_, 8));
+                ix = truncated(jiggle_offsets().x[phase] + ix);
+                iy = truncated(jiggle_offsets().y[phase] + iy);
             }
             const Point at{offset.x + ix + page_offset, offset.y + iy};
             ClipScope clip(view, at, icon->size());

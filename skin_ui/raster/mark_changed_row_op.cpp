@@ -11,18 +11,22 @@ namespace {
 // Marking twice from the same source gives what marking once gives, so a row goes by whole
 // vectors only: the last one starts a vector before the row's end and does again the pixels it
 // shares with the one before it. Rows a text box wide are short, and this leaves none of their
-// pixels to one-at-a-time loops.
+// pixels to one-at-a-time loops. The last vector's destination is read before any store: read
+// after them it would wait for the store it partly overlaps to reach the cache, and combining the
+// pixels as they were gives the same marks.
 [[gnu::always_inline]] inline void mark_by_vectors(const MarkChangedRowOp& op,
                                                    std::uint16_t* __restrict destination,
                                                    const std::uint16_t* __restrict source,
                                                    std::ptrdiff_t count) {
+    const std::ptrdiff_t last = count - pixel_lanes;
+    const PixelLanes last_destination = load_lanes(destination + last);
+    const PixelLanes last_source = load_lanes(source + last);
     std::ptrdiff_t i = 0;
     for (; i + pixel_lanes <= count; i += pixel_lanes) {
         row_loops::combine_lanes(op, destination + i, load_lanes(source + i));
     }
     if (i < count) {
-        i = count - pixel_lanes;
-        row_loops::combine_lanes(op, destination + i, load_lanes(source + i));
+        store_lanes(destination + last, op.combine(last_destination, last_source));
     }
 }
 

@@ -2,7 +2,13 @@
 // template and named node with its node type, every language key in both languages, and the home
 // form drawn at the skin's design size and at twice it.
 #include "ce/display/screenshot.h"
+#include "model/contact_entry.h"
+#include "shell/forms/about_container.h"
+#include "shell/forms/form_splash.h"
+#include "shell/forms/menu.h"
+#include "shell/forms/menu_listener.h"
 #include "shell/shell_node_types.h"
+#include "skin_ui/app/application.h"
 #include "skin_ui/app/node_type_registration.h"
 #include "skin_ui/app/screen_info.h"
 #include "skin_ui/node/element.h"
@@ -26,20 +32,24 @@
 #include "skin_ui/skin/language_table.h"
 #include "skin_ui/skin/properties.h"
 #include "tests/shell/shell_device.h"
+#include "tests/shell/skin_shots.h"
 #include "tests/support/png_image.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
+#include "tests/support/skin_file_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -87,6 +97,69 @@ const NamedNode home_nodes[] = {
     {u"FormMain", u"dragpanel", u"btnBack", u"button"},
     {u"FormMain", u"dragpanel", u"dragtext", u"text"},
 };
+
+// The task switcher's, the pickers' and the contact card's nodes, and their rows'.
+const NamedNode form_nodes[] = {
+    {u"FormTask", u"", u"btnBack", u"button"},
+    {u"FormTask", u"", u"listTasks", u"vlist"},
+    {u"FormTask", u"", u"border", nullptr},
+    {u"FormList", u"", u"btnBack", u"button"},
+    {u"FormList", u"", u"btnConfirm", u"button"},
+    {u"FormList", u"", u"listApps", u"vlist"},
+    {u"AppletItem", u"", u"iconnode", u"icon"},
+    {u"AppletItem", u"", u"name", u"text"},
+    {u"AppletItem", u"", u"checked", nullptr},
+    {u"AppletItem", u"", u"image", u"image"},
+    {u"AppletItem", u"", u"image0", u"image"},
+    {u"AppletItem", u"", u"image1", u"image"},
+    {u"AppletItem", u"", u"image2", u"image"},
+    {u"AppletItem", u"", u"image3", u"image"},
+    {u"AppletItem", u"", u"image4", u"image"},
+    {u"AppletItem", u"", u"image5", u"image"},
+    {u"AppletItem", u"", u"image6", u"image"},
+    {u"AppletItem", u"", u"image7", u"image"},
+    {u"AppletItem", u"", u"image8", u"image"},
+    {u"FormContactsList", u"", u"list", u"vlist"},
+    {u"FormContactsList", u"", u"btnConfirm", u"button"},
+    {u"FormContactsList", u"", u"btnBack", u"button"},
+    {u"FormContactsList", u"", u"hint", nullptr},
+    {u"FormContactsList", u"hint", u"#text", u"text"},
+    {u"FormContactsList", u"", u"ruler_button", u"button"},
+    {u"FormContactsList", u"", u"ruler_table", u"vtable"},
+    {u"ContactItem", u"", u"image", u"image"},
+    {u"ContactItem", u"", u"checked", nullptr},
+    {u"ContactItem", u"", u"name", u"text"},
+    {u"FormContact", u"", u"btnBack", u"button"},
+    {u"FormContact", u"", u"List", u"vlist"},
+    {u"FormContact", u"", u"photo", u"image"},
+    {u"ContactHead", u"", u"firstname", u"text"},
+    {u"ContactHead", u"", u"lastname", u"text"},
+    {u"ContactHead", u"", u"company", u"text"},
+    {u"ContactHead", u"", u"photo", u"image"},
+    {u"ContactFieldElement", u"", u"big", u"text"},
+    {u"ContactFieldElement", u"", u"small", u"text"},
+    {u"ContactFieldElement", u"", u"iconsN", u"multinode"},
+    {u"ContactFieldElement", u"", u"iconsP", u"multinode"},
+    {u"ContactFieldElement", u"", u"sms", u"button"},
+    {u"ContactFieldElement", u"", u"action", u"button"},
+};
+
+// The task switcher's six cells, each looked up from the row, then inside it.
+std::vector<NamedNode> task_cell_nodes() {
+    static const std::u16string cells[] = {u"button0", u"button1", u"button2",
+                                           u"button3", u"button4", u"button5"};
+    std::vector<NamedNode> nodes;
+    for (const std::u16string& cell : cells) {
+        nodes.push_back({u"TaskListElement", u"", cell.c_str(), nullptr});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"tasknodebtn", u"button"});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"ptr", nullptr});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"iconnode", u"icon"});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"iphoneWait", nullptr});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"text", u"text"});
+        nodes.push_back({u"TaskListElement", cell.c_str(), u"stop", u"button"});
+    }
+    return nodes;
+}
 
 struct IconTemplate {
     const char16_t* form;
@@ -138,6 +211,42 @@ const IconTemplate icon_templates[] = {
      {{nullptr, u"btnContact", u"image", u"image"}, {nullptr, u"btnContact", u"bad", u"image"}}},
 };
 
+// The popup menu, its rows, the About form and the gesture tutorial, looked up as they look them
+// up.
+const NamedNode menu_nodes[] = {
+    {u"Menu", u"", u"panel", u"node"},
+    {u"Menu", u"", u"caption", u"text"},
+    {u"Menu", u"", u"vlist", u"vlist"},
+    {u"MenuElement4Buttons", u"", u"About", u"button"},
+    {u"MenuElement4Buttons", u"", u"Help", u"button"},
+    {u"MenuElement4Buttons", u"", u"Minimize", u"button"},
+    {u"MenuElement4Buttons", u"", u"Exit", u"button"},
+    {u"About", u"", u"about_panel", nullptr},
+    {u"About", u"about_panel", u"list", u"vlist"},
+    {u"About", u"about_panel", u"back", u"button"},
+    {u"AboutElementTop", u"", u"app", u"text"},
+    {u"AboutElementTop", u"", u"version", u"text"},
+    {u"AboutElementTop", u"", u"btn_portal", u"button"},
+    {u"AboutElementTop", u"btn_portal", u"portal", u"image"},
+    {u"AboutElementTop", u"", u"partner", u"button"},
+    {u"AboutElementTop", u"", u"talo", u"button"},
+    {u"FormSplash", u"", u"btnBack", u"button"},
+    {u"FormSplash", u"", u"listGesture", u"vlist"},
+    {u"FormSplash", u"", u"title", u"text"},
+    {u"GestureRun", u"", u"image", u"image"},
+    {u"GestureRun", u"", u"text", u"text"},
+    {u"GestureTip", u"", u"text", u"text"},
+    {u"GestureMenu", u"", u"text1", u"text"},
+    {u"GestureMenu", u"", u"text2", u"text"},
+    {u"GestureMenu", u"", u"image", u"image"},
+};
+
+// The menu's text rows: every style an entry may name, and each with "Disabled" appended.
+const char16_t* const menu_text_rows[] = {u"MenuElement",        u"MenuElementDisabled",
+                                          u"MenuElementRing",    u"MenuElementRingDisabled",
+                                          u"MenuElementVibrate", u"MenuElementVibrateDisabled",
+                                          u"MenuElementSilent",  u"MenuElementSilentDisabled"};
+
 // Every node the forms and icons look up, with the template it belongs to.
 std::vector<NamedNode> all_named_nodes() {
     std::vector<NamedNode> nodes(std::begin(home_nodes), std::end(home_nodes));
@@ -151,6 +260,15 @@ std::vector<NamedNode> all_named_nodes() {
             further.form = icon.form;
             nodes.push_back(further);
         }
+    }
+    nodes.insert(nodes.end(), std::begin(form_nodes), std::end(form_nodes));
+    nodes.insert(nodes.end(), std::begin(menu_nodes), std::end(menu_nodes));
+    const std::vector<NamedNode> cells = task_cell_nodes();
+    nodes.insert(nodes.end(), cells.begin(), cells.end());
+    for (const char16_t* row : menu_text_rows) {
+        nodes.push_back({row, u"", u"#text", u"text"});
+        nodes.push_back({row, u"", u"checked", nullptr});
+        nodes.push_back({row, u"", u"separator", nullptr});
     }
     return nodes;
 }
@@ -204,9 +322,10 @@ void all_texts(const RawElement& element, std::vector<std::u16string>& texts) {
     }
 }
 
-class DefaultSkin : public testing::Test {
+// The built skin and languages in a scratch device.
+class DefaultSkinFiles : public testing::Test {
 protected:
-    DefaultSkin() { shell_test::install_shell_files(device); }
+    DefaultSkinFiles() { shell_test::install_shell_files(device); }
 
     void load(int width, int height, int dpi) {
         ScreenInfo screen;
@@ -228,6 +347,10 @@ protected:
 
     test::ScratchDevice device;
     Properties skin;
+};
+
+class DefaultSkin : public DefaultSkinFiles {
+protected:
     // The framework's own types, as the Application registers them.
     NodeTypeRegistration types[14] = {
         {u"node", &make_node<Node>},
@@ -247,6 +370,13 @@ protected:
     };
     // and the shell's own, as its start registers them
     const ShellNodeTypes shell_node_types;
+};
+
+// The shell's forms need an Application, which registers the framework's node types itself.
+class DefaultSkinMenus : public DefaultSkinFiles {
+protected:
+    // The menus, the About form and the tutorial drawn and compared with their golden pictures.
+    void draw_forms();
 };
 
 TEST_F(DefaultSkin, EveryTemplateHoldsItsNamedNodesOnceWithTheirTypes) {
@@ -283,6 +413,20 @@ TEST_F(DefaultSkin, EveryTemplateHoldsItsNamedNodesOnceWithTheirTypes) {
     EXPECT_EQ(states(u"FormMain", u"chkProfiles"), 3u);
     EXPECT_EQ(states(u"ProfileIcon", u"indicator"), 3u);
     EXPECT_EQ(states(u"ActiveSyncIcon", u"indicator"), 2u);
+    // The contact card's glyphs have a state for every card group, 0 to 7.
+    EXPECT_EQ(states(u"ContactFieldElement", u"iconsN"), 8u);
+    EXPECT_EQ(states(u"ContactFieldElement", u"iconsP"), 8u);
+
+    // A disabled entry cannot be chosen: its row of the four buttons holds no button to tap, and
+    // no disabled row shows itself pressed.
+    for (const char16_t* button : {u"About", u"Help", u"Minimize", u"Exit"}) {
+        EXPECT_TRUE(descendants(raw_template(u"MenuElement4ButtonsDisabled"), button).empty());
+    }
+    for (const char16_t* row : menu_text_rows) {
+        const bool disabled = std::u16string_view(row).ends_with(u"Disabled");
+        EXPECT_EQ(descendants(raw_template(row), u"#vlist_pressed").empty(), disabled)
+            << narrow(row);
+    }
 
     // The Plus and task icons never hide a badge, so they must not have one.
     for (const char16_t* form : {u"PlusIcon", u"TaskIcon"}) {
@@ -317,6 +461,8 @@ TEST_F(DefaultSkin, EveryTemplateBuildsAndItsNodesAreFoundAsTheFormsFindThem) {
             EXPECT_NE(dynamic_cast<const TextNode*>(found), nullptr);
         } else if (type == u"image") {
             EXPECT_NE(dynamic_cast<const ImageNode*>(found), nullptr);
+        } else if (type == u"vlist") {
+            EXPECT_NE(dynamic_cast<const VListNode*>(found), nullptr);
         }
     }
     // Every picture file of the skin loaded: none is the 1 x 1 stand-in for missing art.
@@ -336,8 +482,40 @@ const char16_t* const shell_keys[] = {
     u"DAY_OF_WEEK_6", u"Camera",
 };
 
+// The keys that the menus (the command words and the skin choice's rows), the About form and the
+// gesture tutorial translate.
+const char16_t* const form_keys[] = {
+    u"PlusMenu",
+    u"ProfileMenu",
+    u"Applications",
+    u"Settings",
+    u"Contacts",
+    u"Language",
+    u"Skin",
+    u"Skin#default",
+    u"Cancel",
+    u"ProfileRing",
+    u"ProfileVibrate",
+    u"ProfileSilent",
+    u"About",
+    u"Help",
+    u"Minimize",
+    u"Exit",
+    u"skin_ProgramName",
+    u"Version",
+    u"GESTURE_TITLE",
+    u"GESTURE_TEXT_0",
+    u"GESTURE_TEXT_1",
+    u"GESTURE_TEXT_2_1",
+    u"GESTURE_TEXT_2_2",
+};
+
+// The About form's partner line, which only a language with a partner gives: without it the
+// partner's link is hidden.
+constexpr std::u16string_view partner_key = u"skin_COPYRIGHT2";
+
 // Names that read the same in Russian.
-const char16_t* const same_in_every_language[] = {u"Sms", u"ActiveSync"};
+const char16_t* const same_in_every_language[] = {u"Sms", u"ActiveSync", u"skin_ProgramName"};
 
 bool has_cyrillic(std::u16string_view text) {
     for (const char16_t c : text) {
@@ -351,11 +529,42 @@ bool has_cyrillic(std::u16string_view text) {
 TEST_F(DefaultSkin, BothLanguagesHoldEveryKeyTheShellAndTheSkinTranslate) {
     load(240, 320, 96);
     std::vector<std::u16string> keys(std::begin(shell_keys), std::end(shell_keys));
+    keys.insert(keys.end(), std::begin(form_keys), std::end(form_keys));
     const std::size_t shell_key_count = keys.size();
-    for (const char16_t* form :
-         {u"FormMain", u"PlusIcon", u"TaskIcon", u"BatteryIcon", u"MemoryIcon", u"PhoneIcon",
-          u"EmailIcon", u"SmsIcon", u"ActiveSyncIcon", u"ProfileIcon", u"ClockIcon"}) {
+    for (const char16_t* form : {u"FormMain",
+                                 u"PlusIcon",
+                                 u"TaskIcon",
+                                 u"BatteryIcon",
+                                 u"MemoryIcon",
+                                 u"PhoneIcon",
+                                 u"EmailIcon",
+                                 u"SmsIcon",
+                                 u"ActiveSyncIcon",
+                                 u"ProfileIcon",
+                                 u"ClockIcon",
+                                 u"Menu",
+                                 u"MenuElement4Buttons",
+                                 u"MenuElement4ButtonsDisabled",
+                                 u"About",
+                                 u"AboutElementTop",
+                                 u"FormSplash",
+                                 u"GestureRun",
+                                 u"GestureTip",
+                                 u"GestureMenu",
+                                 u"FormTask",
+                                 u"TaskListElement",
+                                 u"FormList",
+                                 u"AppletItem",
+                                 u"FormContactsList",
+                                 u"ContactItem",
+                                 u"FormContact",
+                                 u"ContactHead",
+                                 u"ContactFieldElement"}) {
         all_texts(raw_template(form), keys);
+    }
+    // The contact card names each entry's field in the language.
+    for (std::int32_t field = 0; field < ContactEntry::field_count; ++field) {
+        keys.push_back(ContactEntry(field, u"").field_name());
     }
     ASSERT_GT(keys.size(), shell_key_count); // the skin's own texts were found
 
@@ -366,6 +575,9 @@ TEST_F(DefaultSkin, BothLanguagesHoldEveryKeyTheShellAndTheSkinTranslate) {
     const std::u16string missing = u"\uFFFF";
     for (const std::u16string& key : keys) {
         SCOPED_TRACE(narrow(key));
+        if (key == partner_key) {
+            continue;
+        }
         const std::u16string in_english = english.translate(key, missing);
         const std::u16string in_russian = russian.translate(key, missing);
         EXPECT_NE(in_english, missing);
@@ -376,6 +588,18 @@ TEST_F(DefaultSkin, BothLanguagesHoldEveryKeyTheShellAndTheSkinTranslate) {
             EXPECT_TRUE(has_cyrillic(in_russian));
         }
     }
+    // The About form's links open their language's text in the browser: when a language gives
+    // one, it is a web address. Neither language has a partner.
+    for (const LanguageTable* language : {&english, &russian}) {
+        EXPECT_EQ(language->translate(partner_key, u""), u"");
+        for (const char16_t* key : {u"LOGO_URL", u"TALO_LOGO_URL", u"CORVANE_LOGO_URL"}) {
+            const std::u16string address = language->translate(key, u"");
+            EXPECT_TRUE(address.empty() || address.starts_with(u"http://") ||
+                        address.starts_with(u"https://"))
+                << narrow(key);
+        }
+    }
+
     // Seven different weekday names in each language.
     for (const LanguageTable* language : {&english, &russian}) {
         std::set<std::u16string> days;
@@ -420,6 +644,12 @@ public:
             form_.set_horizontal(0, size.x); // the dots changed
             form_.set_vertical(0, size.y);
         }
+    }
+
+    // A popup form drawn over the home screen as it was last drawn.
+    const ce::Surface& draw_over(Node& popup) {
+        popup.paint(SurfaceView(*surface_.surface()), popup.position());
+        return *surface_.surface();
     }
 
     // The icons are drawn over the form, as the page draws them, and the hint over both.
@@ -499,50 +729,8 @@ private:
     RenderSurface surface_;
 };
 
-// Writes the frame into HP_SKIN_SHOTS (a folder), when that is set, for a look at it or to take it
-// as the new golden picture.
-void keep_shot(const ce::Surface& frame, const std::string& name) {
-    if (const char* folder = std::getenv("HP_SKIN_SHOTS")) {
-        EXPECT_TRUE(ce::write_rgb565_png(std::filesystem::path(folder) / (name + ".png"),
-                                         frame.width(), frame.height(), frame.pitch(),
-                                         frame.row(0)));
-    }
-}
-
-std::size_t key_pixels(const ce::Surface& frame) {
-    std::size_t count = 0;
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            count += frame.row(y)[x] == transparent_rgb565 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-// Compares the frame with its golden picture in tests/shell/default_skin, pixel by pixel. After a
-// deliberate change of the skin or its art, look at the new pictures and renew them by running
-// this test with HP_SKIN_SHOTS naming that folder.
-void expect_golden(const ce::Surface& frame, const std::string& name) {
-    const auto golden = test::read_png(std::filesystem::path(HP_SOURCE_DIR) /
-                                       "tests/shell/default_skin" / (name + ".png"));
-    ASSERT_TRUE(golden) << "no golden picture " << name;
-    ASSERT_EQ(golden->width, frame.width());
-    ASSERT_EQ(golden->height, frame.height());
-    std::size_t different = 0;
-    std::string first;
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            const std::uint32_t expected =
-                golden->pixels[static_cast<std::size_t>(y) * golden->width + x];
-            if (frame.row(y)[x] != test::rgb565_of(expected)) {
-                if (different++ == 0) {
-                    first = std::to_string(x) + ", " + std::to_string(y);
-                }
-            }
-        }
-    }
-    EXPECT_EQ(different, 0u) << name << ": first different pixel at " << first;
-}
+using skin_shots::expect_golden;
+using skin_shots::key_pixels;
 
 TEST_F(DefaultSkin, TheHomeFormDrawsAsItsGoldenPicturesAtItsDesignSizeAndAtTwiceIt) {
     // One font file for every face, so that the texts draw the same on every machine.
@@ -565,10 +753,162 @@ TEST_F(DefaultSkin, TheHomeFormDrawsAsItsGoldenPicturesAtItsDesignSizeAndAtTwice
             HomeScreen home(skin, {screen.width, screen.height}, shown);
             const ce::Surface& frame = home.draw();
             const std::string name = view_name + std::string(screen.name);
-            keep_shot(frame, name);
+            skin_shots::keep(frame, name);
             // Transparent art drawn without its key would show the key colour.
             EXPECT_EQ(key_pixels(frame), 0u) << name;
             expect_golden(frame, name);
+        }
+    }
+}
+
+// Entries as the home form gives them for the Plus and profile menus, and a language list with
+// the current language ticked, one that cannot be chosen, and Cancel set apart.
+class ShotMenuListener : public MenuListener {
+public:
+    void on_menu(Menu& /*owner*/, const std::u16string& command, std::u16string& /*caption*/,
+                 std::vector<MenuEntry>& entries) override {
+        const auto add = [&](const char16_t* word, const char16_t* style = u"") {
+            entries.emplace_back(word, u"");
+            entries.back().style = style;
+            return &entries.back();
+        };
+        if (command == u"PlusMenu") {
+            add(u"Magic4Buttons", u"MenuElement4Buttons");
+            for (const char16_t* word :
+                 {u"Applications", u"Settings", u"Contacts", u"Language", u"Skin", u"Cancel"}) {
+                add(word);
+            }
+        } else if (command == u"ProfileMenu") {
+            add(u"ProfileRing", u"MenuElementRing");
+            add(u"ProfileVibrate", u"MenuElementVibrate")->checked = true;
+            add(u"ProfileSilent", u"MenuElementSilent");
+            add(u"Cancel");
+        } else if (command == u"Language") {
+            entries.emplace_back(u"Language#english", u"english");
+            entries.back().checked = true;
+            entries.emplace_back(u"Language#russian", u"russian");
+            entries.emplace_back(u"Language#suomi", u"suomi");
+            entries.back().enabled = false;
+            add(u"Cancel")->separator = true;
+        }
+    }
+};
+
+// A language that gives every link of the About form, with the portal pictures it names.
+void install_linked_language(const test::ScratchDevice& device) {
+    const std::filesystem::path folder = device.host("Program Files/Hearthpane");
+    std::ofstream(folder / "linked.lng")
+        << "skin_ProgramName=Hearthpane\nVersion=Version\nAbout=About\nBack=Back\n"
+           "skin_COPYRIGHT2=With the Corvane portal\nLOGO_URL=https://portal.example/\n"
+           "TALO_LOGO_URL=https://talo.example/\nCORVANE_LOGO_URL=https://corvane.example/\n";
+    std::filesystem::create_directories(folder / "registrator");
+    test::write_bmp(folder / "registrator/linked_s.bmp", 120, 40, 0x3a7f);
+    test::write_bmp(folder / "registrator/linked_m.bmp", 240, 80, 0x3a7f);
+}
+
+// Runs the body, turning the skin tree's errors into failures that name what was missing.
+void expect_no_skin_error(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const zendro::NodeNotFound& missing) {
+        ADD_FAILURE() << "no node " << narrow(missing.child_name) << " under "
+                      << narrow(missing.parent_id);
+    } catch (const zendro::NodeNotFoundInSkin& missing) {
+        ADD_FAILURE() << "no template " << narrow(missing.template_name);
+    } catch (const zendro::NodeNotRegistered& missing) {
+        ADD_FAILURE() << "no node type " << narrow(missing.type_name);
+    }
+}
+
+TEST_F(DefaultSkinMenus, TheMenusTheAboutFormAndTheTutorialDrawAsTheirGoldenPictures) {
+    expect_no_skin_error([&] { draw_forms(); });
+}
+
+void DefaultSkinMenus::draw_forms() {
+    test::ScopedEnv font{"CE_FONT_FILE", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    const test::ScopedEnv display{"CE_DISPLAY", "headless"};
+    install_linked_language(device);
+    struct Screen {
+        int width, height, dpi;
+        const char* name;
+    };
+    for (const Screen screen :
+         {Screen{240, 320, 96, "240x320"}, Screen{480, 640, 192, "480x640"}}) {
+        SCOPED_TRACE(screen.name);
+        const Point size{screen.width, screen.height};
+        const test::ScopedEnv device_screen{"CE_SCREEN", std::to_string(screen.width) + "x" +
+                                                             std::to_string(screen.height) + "@" +
+                                                             std::to_string(screen.dpi)};
+        load(screen.width, screen.height, screen.dpi);
+        ASSERT_TRUE(skin.load(u"%app_path%/english.lng"));
+        Application application(u"Hearthpane");
+        const ShellNodeTypes shell_node_types;
+        application.enter_direct_mode(0);
+        const auto settle = [&] {
+            for (int i = 0; i < 60; ++i) {
+                application.tick(0.05);
+            }
+        };
+        const auto check = [&](const ce::Surface& frame, const std::string& view) {
+            const std::string name = view + "-" + screen.name;
+            skin_shots::keep(frame, name);
+            EXPECT_EQ(key_pixels(frame), 0u) << name;
+            expect_golden(frame, name);
+        };
+
+        // The menus, over the home screen.
+        ShotMenuListener listener;
+        for (const auto& [command, then, view] : {std::tuple{u"PlusMenu", u"", "menu-plus"},
+                                                  {u"PlusMenu", u"Language", "menu-language"},
+                                                  {u"ProfileMenu", u"", "menu-profile"}}) {
+            SCOPED_TRACE(view);
+            Menu menu(skin, &listener, u"Menu", u"MenuElement");
+            menu.open(command, u"", true);
+            if (*then != u'\0') {
+                menu.open(then, u"", false);
+            }
+            settle();
+            // A list opened from the menu replaces its rows in place.
+            EXPECT_EQ(application.form_count(), 1u);
+            HomeScreen home(skin, size, View::home);
+            home.draw();
+            check(home.draw_over(menu), view);
+            application.remove_form(&menu, false);
+        }
+
+        // The About form, in English and in a language that gives every link.
+        {
+            AboutContainer about(skin, u"1.0");
+            application.push_form(&about, false, true);
+            settle();
+            RenderSurface surface(size);
+            about.paint(SurfaceView(*surface.surface()), about.position());
+            check(*surface.surface(), "about");
+
+            EXPECT_TRUE(skin.load(u"%app_path%/linked.lng"));
+            skin.send_reload_skin();
+            settle();
+            about.paint(SurfaceView(*surface.surface()), about.position());
+            check(*surface.surface(), "about-links");
+            application.remove_form(&about, false);
+            EXPECT_TRUE(skin.load(u"%app_path%/english.lng"));
+        }
+
+        // The gesture tutorial, as it opens
+        {
+            FormSplash splash(skin);
+            splash.show(true);
+            settle();
+            EXPECT_EQ(splash.list()->count(), 3);
+            RenderSurface surface(size);
+            splash.paint(SurfaceView(*surface.surface()), splash.position());
+            check(*surface.surface(), "tutorial");
+            // and its last page
+            splash.list()->scroll_to(2);
+            settle();
+            splash.paint(SurfaceView(*surface.surface()), splash.position());
+            check(*surface.surface(), "tutorial-end");
+            application.remove_form(&splash, false);
         }
     }
 }

@@ -59,25 +59,21 @@ std::set<std::uint16_t> frame_colours(pid_t pid) {
 TEST_F(ShellStart, EachStartWordShowsTheHomeFormItsWay) {
     struct Case {
         std::string word;
-        bool home_form_shown;
         std::string logged; // what the word makes the shell do
         std::string not_logged;
     };
-    for (const Case& c :
-         {Case{"run", true, "view\nload time ", "lock value="},
-          Case{"lock", true, "view\nlock value=true\n", "show_tutorial"},
-          Case{"runsplash", false, "FormMain::show_tutorial true\n", "lock value="}}) {
+    for (const Case& c : {Case{"run", "view\nload time ", "lock value="},
+                          Case{"lock", "view\nlock value=true\n", "run on"},
+                          // The tutorial over a home form that is built but not pushed.
+                          Case{"runsplash", "view\n", "lock value="}}) {
         SCOPED_TRACE(c.word);
         test::SpawnedProcess& shell = start_shell(c.word);
         ASSERT_TRUE(wait_for_log("WinMain 4\n")) << log();
         HWND window = shell_window();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(process_of(window), static_cast<DWORD>(shell.pid()));
-        // The first frame comes once the loop runs: the home form's picture, or with the
-        // tutorial (still a line in the log) nothing but the empty stack's backdrop.
-        ASSERT_TRUE(eventually([&] { return !frame_colours(shell.pid()).empty(); }));
-        std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(frame_colours(shell.pid()).size() > 1, c.home_form_shown);
+        // The first frame comes once the loop runs: the home form's picture, or the tutorial's.
+        ASSERT_TRUE(eventually([&] { return frame_colours(shell.pid()).size() > 1; }));
 
         const std::string text = log();
         EXPECT_NE(text.find(c.logged), std::string::npos) << text;
@@ -125,9 +121,9 @@ TEST_F(ShellStart, ARunningShellObeysTheWordsOfLaterStarts) {
         {"lockoff", {"lock value=false\n", "queue create\n"}, {"view\n"}},
         // "run" after "lock" does not lock again.
         {"run", {"run on\n", "run on view\n", "view\n", "load time "}, {"lock value="}},
-        {"runsplash", {"view\n", "FormMain::show_tutorial true\n"}, {"lock value=", "load time"}},
-        // The tutorial is not shown again: the word of before is forgotten.
-        {"run", {"run on\n", "view\n"}, {"show_tutorial", "lock value="}},
+        {"runsplash", {"view\n"}, {"lock value=", "load time"}},
+        // The word of before is forgotten: no lock, and the home form's view logs its time.
+        {"run", {"run on\n", "view\n", "load time "}, {"lock value="}},
         {"lockup", {}, {"view\n", "lock value="}},
         {"", {}, {"view\n", "lock value="}},
         {"Lock", {}, {"view\n", "lock value="}},

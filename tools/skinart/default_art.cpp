@@ -1,6 +1,7 @@
 #include "tools/skinart/default_art.h"
 
 #include "tools/skinart/canvas.h"
+#include "tools/skinart/forms_art.h"
 #include "tools/skinart/shapes.h"
 
 #include <cmath>
@@ -93,6 +94,203 @@ Canvas glyph_tile(TileColours colours, const Shape& glyph, Rgb ink = white) {
     return canvas;
 }
 
+constexpr TileColours profile_colours{{245, 100, 130}, {190, 50, 85}};
+
+// The popup menu, the About form and the gesture tutorial.
+
+constexpr Rgb menu_ink{240, 244, 255};
+constexpr Rgb menu_grey{106, 118, 148};
+constexpr TileColours grey_tile{{112, 120, 140}, {76, 82, 102}};
+
+// Behind a pressed row or button.
+Canvas row_highlight() {
+    Canvas canvas(32, 32);
+    canvas.fill(rounded(0, 0, 32, 32, 6), vertical(0, Rgb{78, 118, 196}, 32, Rgb{52, 86, 160}));
+    return canvas;
+}
+
+Canvas tick(bool enabled) {
+    Canvas canvas(16, 16);
+    canvas.fill(circle(8, 8, 7.6), enabled ? vertical(0, Rgb{90, 215, 125}, 16, Rgb{30, 150, 75})
+                                           : solid(Rgb{70, 80, 104}));
+    canvas.fill(either(line(4.4, 8.3, 7, 10.9, 2), line(7, 10.9, 11.8, 5.2, 2)),
+                enabled ? white : Rgb{130, 140, 162});
+    return canvas;
+}
+
+// The title bar of the full-screen forms, stretched across them.
+Canvas title_bar() {
+    Canvas canvas(4, 32);
+    canvas.fill(rect(0, 0, 4, 32), vertical(0, Rgb{40, 50, 78}, 31, Rgb{12, 16, 30}));
+    canvas.fill(rect(0, 31, 4, 32), Rgb{112, 142, 204});
+    return canvas;
+}
+
+// A profile glyph on a small tile, for the rows of the profile menu.
+Canvas profile_row_glyph(const Shape& glyph, bool slashed, bool enabled) {
+    Canvas canvas(24, 24);
+    const TileColours colours = enabled ? profile_colours : grey_tile;
+    const Shape body = rounded(0.5, 0.5, 23.5, 23.5, 5.5);
+    canvas.fill(body, vertical(0, colours.top, 24, colours.bottom));
+    const Rgb ink = enabled ? white : Rgb{176, 182, 196};
+    canvas.fill(scaled(glyph, 0.6), ink);
+    if (slashed) {
+        canvas.fill(both(body, scaled(line(8, 8, 32, 32, 6.5), 0.6)), colours.bottom);
+        canvas.fill(scaled(line(9, 9, 31, 31, 3), 0.6), ink);
+    }
+    return canvas;
+}
+
+// The glyphs of the four buttons, in a ring each: the sign of about, help, minimize and exit.
+Shape about_sign() {
+    return either(circle(10, 6, 1.5), line(10, 9.2, 10, 14.4, 2.4));
+}
+
+Shape help_sign() {
+    Shape sign = arc(10, 7.8, 2.2, 4.2, -60, 180);
+    sign = either(sign, line(12.1, 10, 10, 11.8, 2));
+    return either(sign, circle(10, 14.8, 1.4));
+}
+
+Shape minimize_sign() {
+    return either(either(line(6.6, 7.6, 10, 11, 2.2), line(10, 11, 13.4, 7.6, 2.2)),
+                  line(6.5, 14, 13.5, 14, 2));
+}
+
+Shape exit_sign() {
+    return either(arc(10, 10.6, 3.6, 5.4, 125, 55), line(10, 4.4, 10, 10, 2));
+}
+
+Canvas button_glyph(const Shape& sign, bool enabled) {
+    Canvas canvas(20, 20);
+    canvas.fill(either(ring(10, 10, 8, 9.6), sign), enabled ? menu_ink : menu_grey);
+    return canvas;
+}
+
+// The flame on the hearth, the product's emblem.
+Shape flame(double cx, double base, double height) {
+    const double r = height * 0.3;
+    return either(circle(cx, base - r, r), polygon({{cx - r * 0.98, base - r * 1.2},
+                                                    {cx + r * 0.2, base - height},
+                                                    {cx + r * 0.98, base - r * 1.2}}));
+}
+
+Canvas emblem() {
+    Canvas canvas(64, 64);
+    canvas.fill(rounded(2, 4, 62, 64, 14), black, 0.35);
+    const Shape body = rounded(2, 2, 62, 62, 14);
+    canvas.fill(body, vertical(2, Rgb{255, 170, 60}, 62, Rgb{215, 95, 20}));
+    canvas.fill(both(body, ellipse(32, 8, 38, 24)), white, 0.12);
+    canvas.fill(either(line(13, 30, 32, 13, 4.5), line(32, 13, 51, 30, 4.5)), white);
+    canvas.fill(except(rounded(17, 28, 47, 52, 3), rect(21, 28, 43, 48.5)), white);
+    canvas.fill(flame(32, 47, 18), Rgb{255, 236, 150});
+    canvas.fill(flame(32, 47, 9), white);
+    return canvas;
+}
+
+// The maker's mark on a light pill: three rings linked.
+Canvas maker_logo() {
+    Canvas canvas(96, 32);
+    canvas.fill(rounded(0, 0, 96, 32, 16), Rgb{112, 142, 204});
+    canvas.fill(rounded(1.5, 1.5, 94.5, 30.5, 14.5),
+                vertical(0, Rgb{248, 250, 254}, 32, Rgb{206, 214, 232}));
+    const Rgb rings[] = {{40, 86, 170}, {230, 110, 40}, {40, 160, 100}};
+    for (int i = 0; i < 3; ++i) {
+        canvas.fill(ring(34 + i * 14, 16, 6, 9), rings[i]);
+    }
+    return canvas;
+}
+
+Canvas tip_glyph() {
+    Canvas canvas(24, 24);
+    canvas.fill(circle(12, 9.5, 7), radial(10, 7.5, 8, Rgb{255, 244, 170}, Rgb{245, 185, 50}));
+    canvas.fill(rounded(8.5, 15.5, 15.5, 21.5, 1.5), Rgb{190, 198, 214});
+    canvas.fill(rect(8.5, 18, 15.5, 19), Rgb{120, 130, 150});
+    return canvas;
+}
+
+Canvas menus_file() {
+    Canvas sheet(256, 140);
+    sheet.paste(row_highlight().flattened(panel_matte), 0, 0);
+    sheet.paste(tick(true).flattened(panel_matte), 32, 0);
+    sheet.paste(tick(false).flattened(panel_matte), 48, 0);
+    for (int enabled = 1; enabled >= 0; --enabled) {
+        const int x = enabled ? 0 : 72;
+        sheet.paste(profile_row_glyph(bell(), false, enabled).flattened(panel_matte), x, 32);
+        sheet.paste(profile_row_glyph(vibrating_phone(), false, enabled).flattened(panel_matte),
+                    x + 24, 32);
+        sheet.paste(profile_row_glyph(bell(), true, enabled).flattened(panel_matte), x + 48, 32);
+    }
+    const Shape signs[] = {about_sign(), help_sign(), minimize_sign(), exit_sign()};
+    for (int i = 0; i < 4; ++i) {
+        sheet.paste(button_glyph(signs[i], true).flattened(panel_matte), i * 20, 56);
+        sheet.paste(button_glyph(signs[i], false).flattened(panel_matte), 80 + i * 20, 56);
+    }
+    sheet.paste(emblem().flattened(wallpaper_matte), 0, 76);
+    sheet.paste(maker_logo().flattened(wallpaper_matte), 64, 76);
+    sheet.paste(tip_glyph().flattened(wallpaper_matte), 160, 76);
+    sheet.paste(title_bar(), 188, 76); // opaque: it stands on nothing
+    return sheet;
+}
+
+// An arrow head at (x, y) pointing along (dx, dy), a unit vector.
+Shape head(double x, double y, double dx, double dy, double size) {
+    return polygon({{x + dx * size, y + dy * size},
+                    {x - dy * size * 0.75, y + dx * size * 0.75},
+                    {x + dy * size * 0.75, y - dx * size * 0.75}});
+}
+
+// The tutorial's cards: a panel with the stroke to draw, its start marked by a dot.
+Canvas gesture_card() {
+    Canvas canvas(160, 64);
+    canvas.fill(rounded(0, 0, 160, 64, 10), Rgb{112, 142, 204});
+    canvas.fill(rounded(1.5, 1.5, 158.5, 62.5, 8.5), panel_matte);
+    return canvas;
+}
+
+constexpr Rgb stroke_start{255, 170, 60};
+
+// Up from the lower left, over the top and down on the right.
+Canvas arc_gesture() {
+    Canvas canvas = gesture_card();
+    const double cx = 80;
+    const double cy = 74;
+    const double r = 60;
+    canvas.fill(arc(cx, cy, r - 1.6, r + 1.6, 28, 152), white);
+    const double end = radians(28);
+    canvas.fill(
+        head(cx + r * std::cos(end), cy - r * std::sin(end), std::sin(end), std::cos(end), 7),
+        white);
+    canvas.fill(circle(cx + r * std::cos(radians(152)), cy - r * std::sin(radians(152)), 4.5),
+                stroke_start);
+    return canvas;
+}
+
+// Down and to the left, up and to the left, up and to the right, down and to the right.
+Canvas close_gesture() {
+    Canvas canvas = gesture_card();
+    const double points[][2] = {{112, 46}, {84, 56}, {46, 32}, {84, 8}, {114, 20}};
+    Shape stroke = line(points[0][0], points[0][1], points[1][0], points[1][1], 3.2);
+    for (int i = 1; i < 4; ++i) {
+        stroke = either(stroke,
+                        line(points[i][0], points[i][1], points[i + 1][0], points[i + 1][1], 3.2));
+    }
+    canvas.fill(stroke, white);
+    const double dx = points[4][0] - points[3][0];
+    const double dy = points[4][1] - points[3][1];
+    const double length = std::hypot(dx, dy);
+    canvas.fill(head(points[4][0], points[4][1], dx / length, dy / length, 7), white);
+    canvas.fill(circle(points[0][0], points[0][1], 4.5), stroke_start);
+    return canvas;
+}
+
+Canvas gestures_file() {
+    Canvas sheet(160, 128);
+    sheet.paste(arc_gesture().flattened(wallpaper_matte), 0, 0);
+    sheet.paste(close_gesture().flattened(wallpaper_matte), 0, 64);
+    return sheet;
+}
+
 Canvas plus_icon() {
     return glyph_tile({{255, 170, 60}, {225, 105, 20}},
                       either(line(20, 10, 20, 30, 6), line(10, 20, 30, 20, 6)));
@@ -173,8 +371,6 @@ Canvas sync_off_icon() {
 Canvas sync_on_icon() {
     return glyph_tile({{70, 200, 130}, {20, 140, 85}}, sync_arrows());
 }
-
-constexpr TileColours profile_colours{{245, 100, 130}, {190, 50, 85}};
 
 Canvas ring_icon() {
     return glyph_tile(profile_colours, bell());
@@ -463,11 +659,14 @@ Canvas lock_screen() {
 } // namespace
 
 bool draw_default_skin(const std::filesystem::path& folder) {
-    return wallpaper().save(folder / "default_background.png", true) &&
+    return menus_file().save(folder / "default_menus.png") &&
+           gestures_file().save(folder / "default_gestures.png") &&
+           wallpaper().save(folder / "default_background.png", true) &&
            lock_screen().save(folder / "default_lock.png", true) &&
            icons_file().save(folder / "default_icons.png") &&
            small_file().save(folder / "default_small.png") &&
-           controls_file().save(folder / "default_controls.png") && frame_files(folder);
+           controls_file().save(folder / "default_controls.png") && frame_files(folder) &&
+           forms_file().save(folder / "default_forms.png");
 }
 
 } // namespace skinart

@@ -281,40 +281,46 @@ TEST_F(GdiText, GlyphsAreBlendedTowardsTheTextColour) {
 
 TEST_F(GdiText, NarrowClipsBlendEachPixelAsWideOnesDo) {
     // Over a background of varied pixels, the text drawn whole, then seen through surfaces from 1
-    // to 40 pixels wide moved along it: each must show exactly its columns of the whole.
+    // to 40 pixels wide moved along it: each must show exactly its columns of the whole. Wide
+    // clips blend by vectors, the narrowest pixel by pixel; every channel of the colour from none
+    // to full must come out the same.
     const auto background = [](int x, int y) {
         return static_cast<std::uint16_t>((x * 2053u + y * 40503u + 12345u) & 0xFFFF);
     };
     const std::u16string text = u"Hello wonderful world";
-    SetTextColor(dc(), RGB(200, 120, 40));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            surface->row(y)[x] = background(x, y);
-        }
-    }
-    RECT rect{0, 0, width, height};
-    DrawTextW(dc(), text.data(), static_cast<int>(text.size()), &rect, one_line);
-    const Pixels whole = pixels();
-    const int text_width = width_of(text);
-    ASSERT_LT(text_width, width);
-    for (int narrow = 1; narrow <= 40; ++narrow) {
-        auto part = ce::DcSurface::create(narrow, height);
-        ASSERT_NE(part, nullptr);
-        SelectObject(part->dc(), font);
-        SetBkMode(part->dc(), TRANSPARENT);
-        SetTextColor(part->dc(), RGB(200, 120, 40));
-        for (int shift = 0; shift + narrow <= text_width; shift += 3) {
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < narrow; ++x) {
-                    part->row(y)[x] = background(x + shift, y);
-                }
+    for (const COLORREF colour :
+         {RGB(200, 120, 40), RGB(255, 255, 255), RGB(0, 0, 0), RGB(7, 250, 133)}) {
+        SCOPED_TRACE(colour);
+        SetTextColor(dc(), colour);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                surface->row(y)[x] = background(x, y);
             }
-            RECT moved{-shift, 0, width - shift, height};
-            DrawTextW(part->dc(), text.data(), static_cast<int>(text.size()), &moved, one_line);
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < narrow; ++x) {
-                    ASSERT_EQ(part->row(y)[x], whole[y * width + x + shift])
-                        << "width " << narrow << " from " << shift << " at " << x << "," << y;
+        }
+        RECT rect{0, 0, width, height};
+        DrawTextW(dc(), text.data(), static_cast<int>(text.size()), &rect, one_line);
+        const Pixels whole = pixels();
+        const int text_width = width_of(text);
+        ASSERT_LT(text_width, width);
+        for (int narrow = 1; narrow <= 40; ++narrow) {
+            auto part = ce::DcSurface::create(narrow, height);
+            ASSERT_NE(part, nullptr);
+            SelectObject(part->dc(), font);
+            SetBkMode(part->dc(), TRANSPARENT);
+            SetTextColor(part->dc(), colour);
+            for (int shift = 0; shift + narrow <= text_width; shift += 3) {
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < narrow; ++x) {
+                        part->row(y)[x] = background(x + shift, y);
+                    }
+                }
+                RECT moved{-shift, 0, width - shift, height};
+                DrawTextW(part->dc(), text.data(), static_cast<int>(text.size()), &moved, one_line);
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < narrow; ++x) {
+                        ASSERT_EQ(part->row(y)[x], whole[y * width + x + shift])
+                            << "width " << narrow << " from " << shift << " at " << x << "," << y;
+                    }
                 }
             }
         }

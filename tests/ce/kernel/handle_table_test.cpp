@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,32 @@ TEST(HandleTable, RemoveHandsTheObjectBackOnceAndSizeCountsOpenHandles) {
     EXPECT_EQ(table.remove(nullptr), nullptr);
     EXPECT_EQ(table.size(), 1u);
     EXPECT_EQ(thing.use_count(), 1); // the table holds it no longer
+}
+
+// Handles used a moment ago are found without the hash: removing one, and growing the table past
+// a rehash, must still give every handle its own object or none.
+TEST(HandleTable, RecentlyFoundHandlesStayRightThroughRemovalAndGrowth) {
+    ce::HandleTable<Thing> table(0x3000);
+    std::vector<void*> handles;
+    for (int i = 0; i < 6; ++i) {
+        handles.push_back(table.insert(std::make_shared<Thing>(Thing{i})));
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_EQ(table.lookup(handles[i])->value, i);
+        }
+    }
+    ASSERT_EQ(table.lookup(handles[5])->value, 5);
+    ASSERT_NE(table.remove(handles[5]), nullptr);
+    EXPECT_EQ(table.lookup(handles[5]), nullptr);
+    for (int i = 6; i < 2000; ++i) {
+        handles.push_back(table.insert(std::make_shared<Thing>(Thing{i})));
+    }
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(table.lookup(handles[i])->value, i);
+    }
+    EXPECT_EQ(table.lookup(handles[5]), nullptr);
+    EXPECT_EQ(table.lookup(handles[1999])->value, 1999);
 }
 
 } // namespace

@@ -137,9 +137,29 @@ TEST_F(ContactsListTest, TheRulerShowsAnEvenSelectionWhenNotAllLettersFit) {
     // The ruler button 100 tall, less the table's 20 of borders: room for four 20-pixel letters.
     draw(*picker, 140);
     EXPECT_EQ(shown_letters(), (std::vector<std::u16string>{u"A", u"C", u"F", u"H"}));
-    // Taller again: every letter.
+    // Taller again: every letter, each given the table's width and its own place one under the
+    // other, though the table itself kept its place and width.
     draw(*picker);
-    EXPECT_EQ(shown_letters().size(), 10u);
+    ASSERT_EQ(shown_letters().size(), 10u);
+    const Node& table = *picker->find_child(u"ruler_table");
+    const int top = picker->ruler().letter_nodes()[0]->position().y;
+    for (std::size_t i = 0; i < 10; ++i) {
+        const TextNode& letter = *picker->ruler().letter_nodes()[i];
+        EXPECT_EQ(letter.size().x, table.size().x) << i;
+        EXPECT_EQ(letter.position().y - top, 20 * static_cast<int>(i)) << i;
+    }
+}
+
+// Fitting the letters marks the table's sizes stale; the layout that follows must not fit them
+// again at the same height, or the picker would be laid out and drawn anew on every frame.
+TEST_F(ContactsListTest, TheRulerFitsItsLettersOnceForAHeight) {
+    write("a.vcf", "N:;Ann\r\n");
+    write("b.vcf", "N:;Bob\r\n");
+    open();
+    draw(*picker);
+    draw(*picker);
+    EXPECT_FALSE(picker->layout_dirty());
+    EXPECT_EQ(shown_letters(), (std::vector<std::u16string>{u"A", u"B"}));
 }
 
 TEST_F(ContactsListTest, ThePenOnTheRulerPicksALetterOverTheWholeTableAndScrollsToIt) {
