@@ -283,12 +283,11 @@ std::unique_ptr<AppletIcon> FormMain::make_icon(const std::u16string& type,
     try {
         return create_icon(type, observed(), record, true);
     } catch (const zendro::NodeNotFoundInSkin& error) {
-        get_log() << u"icon " << type << u" left out: no template " << error.template_name << u"\n";
+        get_log() << u"icon " << type << u" left out: " << zendro::describe(error) << u"\n";
     } catch (const zendro::NodeNotFound& error) {
-        get_log() << u"icon " << type << u" left out: no " << error.child_name << u" in "
-                  << error.parent_id << u"\n";
+        get_log() << u"icon " << type << u" left out: " << zendro::describe(error) << u"\n";
     } catch (const zendro::NodeNotRegistered& error) {
-        get_log() << u"icon " << type << u" left out: no node type " << error.type_name << u"\n";
+        get_log() << u"icon " << type << u" left out: " << zendro::describe(error) << u"\n";
     }
     return nullptr;
 }

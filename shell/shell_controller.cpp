@@ -8,6 +8,7 @@
 #include "skin_ui/app/application.h"
 #include "skin_ui/app/game_base.h"
 #include "skin_ui/app/screen_info.h"
+#include "skin_ui/node/skin_tree_errors.h"
 #include "skin_ui/skin/skin_choice.h"
 
 namespace {
@@ -66,17 +67,40 @@ void ShellController::load_main_form() {
         return;
     }
     if (!load_startup_skin(store_, program_name, u"")) {
-        const std::u16string text = store_.translate(u"NoSkins");
-        MessageBoxW(main_window(), text.c_str(), program_name, MB_OK);
-        if (application) {
-            application->quit();
-        }
+        tell_no_skin();
         return;
     }
-    auto form = std::make_unique<FormMain>(store_);
+    std::unique_ptr<FormMain> form;
+    try {
+        form = std::make_unique<FormMain>(store_);
+    } catch (const zendro::NodeNotFoundInSkin& error) {
+        refuse_skin(zendro::describe(error));
+        return;
+    } catch (const zendro::NodeNotFound& error) {
+        refuse_skin(zendro::describe(error));
+        return;
+    } catch (const zendro::NodeNotRegistered& error) {
+        refuse_skin(zendro::describe(error));
+        return;
+    }
     drop_home_form();
     home_form_ = std::move(form);
     view();
+}
+
+// A skin that cannot build the home form and the forms it owns leaves the shell nothing to show:
+// the user is told, as when there is no skin, and the shell ends instead of failing.
+void ShellController::refuse_skin(const std::u16string& reason) {
+    get_log() << u"skin refused: " << reason << u"\n";
+    tell_no_skin();
+}
+
+void ShellController::tell_no_skin() {
+    const std::u16string text = store_.translate(u"NoSkins");
+    MessageBoxW(main_window(), text.c_str(), program_name, MB_OK);
+    if (Application* application = Application::instance()) {
+        application->quit();
+    }
 }
 
 void ShellController::view() {

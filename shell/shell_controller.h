@@ -54,6 +54,9 @@ private:
     void invoke(void* sender, void* value) override;
     // Takes the home form off the form stack, then deletes it.
     void drop_home_form();
+    // Tells the user that there is no skin to use and ends the shell; a refused skin is logged.
+    void tell_no_skin();
+    void refuse_skin(const std::u16string& reason);
     bool home_form_on_stack() const;
     void log_load_time();
 

@@ -27,4 +27,15 @@ struct NodeAlreadyRegistered {
     std::u16string type_name;
 };
 
+// What a skin lacks, for the log: "no template T", "no C in P", "no node type T".
+inline std::u16string describe(const NodeNotFoundInSkin& error) {
+    return u"no template " + error.template_name;
+}
+inline std::u16string describe(const NodeNotFound& error) {
+    return u"no " + error.child_name + u" in " + error.parent_id;
+}
+inline std::u16string describe(const NodeNotRegistered& error) {
+    return u"no node type " + error.type_name;
+}
+
 } // namespace zendro

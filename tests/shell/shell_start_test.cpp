@@ -3,6 +3,7 @@
 // starts it refuses.
 #include "ce/display/frame_file.h"
 #include "tests/shell/shell_device.h"
+#include "tests/support/host_file.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,35 @@ TEST_F(ShellStart, WithoutLanguageOrSkinTheShellSaysSoAndQuits) {
         EXPECT_NE(text.find("Application::~Application()\n"), std::string::npos) << text;
         EXPECT_TRUE(windows_of_class(shell_class).empty());
     }
+}
+
+// A skin that lacks a template one of the home form's forms needs (here the task switcher's,
+// renamed in the compiled file) cannot build the home form: the user is told as when there is
+// no skin, and the shell ends cleanly without touching the layout it could not show.
+TEST_F(ShellStart, ASkinThatCannotBuildTheHomeFormIsToldAndTheShellQuits) {
+    const fs::path skin = device.host("Program Files/Hearthpane/skins/bin/default.skin");
+    std::string bytes = test::file_contents(skin);
+    const std::u16string name = u"FormTask";
+    const std::string from(reinterpret_cast<const char*>(name.data()), name.size() * 2);
+    const std::size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + from.size() - 2] = 'X';
+    test::put_file(skin, bytes);
+    const fs::path pages = device.host("Program Files/Hearthpane/pages.db");
+    test::put_file(pages, std::string(4, '\0'));
+
+    test::SpawnedProcess& shell = start_shell("run");
+    const std::string output = all_output(shell);
+    EXPECT_EQ(shell.wait(20s), 0);
+    EXPECT_NE(output.find("MessageBox \"Hearthpane\": No skins found, please reinstall\n"),
+              std::string::npos)
+        << output;
+    const std::string text = log();
+    EXPECT_NE(text.find("skin refused: no template FormTask\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("view\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Application::~Application()\n"), std::string::npos) << text;
+    EXPECT_TRUE(windows_of_class(shell_class).empty());
+    EXPECT_EQ(test::file_contents(pages), std::string(4, '\0'));
 }
 
 } // namespace
