@@ -8,6 +8,7 @@
 #include "tests/support/device_log.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
+#include "tests/support/standin_install.h"
 
 #include <gtest/gtest.h>
 
@@ -123,13 +124,11 @@ protected:
 
     void lay_out(bool with_icons) {
         const auto windows = device.host("Windows");
-        fs::copy_file(built_windows / "standin.exe", windows / "standin.exe",
-                      fs::copy_options::overwrite_existing);
         if (with_icons) {
-            for (const char* folder : {"outres.dll", "ceshell.dll", "standin.exe.res"}) {
-                fs::copy(built_windows / folder, windows / folder,
-                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-            }
+            test::install_standin(built_windows, windows);
+        } else {
+            fs::copy_file(built_windows / "standin.exe", windows / "standin.exe",
+                          fs::copy_options::overwrite_existing);
         }
     }
 

@@ -24,6 +24,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/spawned_process.h"
+#include "tests/support/standin_install.h"
 
 #include <gtest/gtest.h>
 
@@ -216,14 +217,8 @@ TEST_F(DefaultSkinForms, TheContactCardShowsTheHeadAndOneRowPerEntry) {
 }
 
 TEST_F(DefaultSkinForms, TheTaskSwitcherShowsARowPerThreeProgramsWithABusyAndEmptyCells) {
-    const fs::path built = shell_test::built_device / "Windows";
     const auto windows = device.host("Windows");
-    fs::copy_file(built / "standin.exe", windows / "standin.exe",
-                  fs::copy_options::overwrite_existing);
-    for (const char* item : {"outres.dll", "ceshell.dll", "standin.exe.res"}) {
-        fs::copy(built / item, windows / item,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
+    test::install_standin(shell_test::built_device / "Windows", windows);
     std::vector<std::unique_ptr<test::SpawnedProcess>> programs;
     for (const char* title : {"Notes", "Calendar", "Word Mobile", "Messages"}) {
         auto& process = *programs.emplace_back(std::make_unique<test::SpawnedProcess>(

@@ -8,6 +8,7 @@
 #include "tests/shell/home_screen_device.h"
 #include "tests/support/host_file.h"
 #include "tests/support/launch_record.h"
+#include "tests/support/standin_install.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,7 @@ protected:
         : HomeScreenDevice("home_forms", "HP_FORMS_SHOTS") {
         test::put_file(pages_file(), pages_bytes(forms_layout));
         // The stand-in's own icon and the stock icons, so that tasks and shortcuts show theirs.
-        const fs::path windows = built_device / "Windows";
-        for (const char* name : {"outres.dll", "ceshell.dll", "standin.exe.res"}) {
-            fs::copy(windows / name, device.host("Windows") / name,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
+        test::install_program_icons(built_device / "Windows", device.host("Windows"));
     }
 
     // A tap, then the frames coming to rest: what the tap opened or closed has finished moving.

@@ -23,6 +23,7 @@
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
 #include "tests/support/spawned_process.h"
+#include "tests/support/standin_install.h"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +48,8 @@ inline constexpr int cell_pitch = 60;
 class TaskSwitcherTest : public testing::Test {
 protected:
     TaskSwitcherTest() {
-        const fs::path built = fs::path(HP_BIN_DIR).parent_path() / "device" / "Windows";
-        const auto windows = device.host("Windows");
-        fs::copy_file(built / "standin.exe", windows / "standin.exe",
-                      fs::copy_options::overwrite_existing);
-        for (const char* item : {"outres.dll", "ceshell.dll", "standin.exe.res"}) {
-            fs::copy(built / item, windows / item,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
+        test::install_standin(fs::path(HP_BIN_DIR).parent_path() / "device" / "Windows",
+                              device.host("Windows"));
     }
     ~TaskSwitcherTest() override {
         form.reset();
