@@ -180,19 +180,11 @@ public:
 
 private:
     SkinElementSource typed(const std::u16string& type, const std::u16string& id) {
-        SkinElementSource element;
-        element.string(u"type", s(type));
-        element.string(u"id", s(id));
-        return element;
+        return test::typed_element(s, type, id);
     }
     SkinElementSource placed(const std::u16string& type, const std::u16string& id, int x, int y,
-                             int w, int h) {
-        SkinElementSource element = typed(type, id);
-        element.string(u"anchor_x", s(u"MIN_SIDE"));
-        element.string(u"anchor_y", s(u"MIN_SIDE"));
-        element.point(u"border_min", static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-        element.point(u"design_size", static_cast<std::int16_t>(w), static_cast<std::int16_t>(h));
-        return element;
+                             int width, int height) {
+        return test::placed_element(s, type, id, x, y, width, height);
     }
 
     test::StringPool s;

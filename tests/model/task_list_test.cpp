@@ -134,14 +134,8 @@ protected:
 
     // Starts a stand-in and waits until its window exists.
     test::SpawnedProcess& start(const std::string& window_class, const std::string& title,
-                                std::vector<std::string> options = {}) {
-        std::vector<std::string> args = {"--class", window_class, "--title", title};
-        args.insert(args.end(), options.begin(), options.end());
-        auto& process = *programs.emplace_back(
-            std::make_unique<test::SpawnedProcess>(device.host("Windows/standin.exe"), args));
-        EXPECT_TRUE(process.started());
-        EXPECT_EQ(process.read_line(20s), "ready") << window_class << " " << title;
-        return process;
+                                const std::vector<std::string>& options = {}) {
+        return test::start_standin(programs, device.host("Windows"), window_class, title, options);
     }
 
     static std::vector<std::u16string> titles(const TaskList& list) {

@@ -91,6 +91,28 @@ private:
     std::vector<std::u16string> order_;
 };
 
+// An element of that node type and id, its strings kept in the pool.
+inline SkinElementSource typed_element(StringPool& strings, const std::u16string& type,
+                                       const std::u16string& id) {
+    SkinElementSource element;
+    element.string(u"type", strings(type));
+    element.string(u"id", strings(id));
+    return element;
+}
+
+// The same, anchored at its parent's minimum sides, at (x, y) with its design size.
+inline SkinElementSource placed_element(StringPool& strings, const std::u16string& type,
+                                        const std::u16string& id, int x, int y, int width,
+                                        int height) {
+    SkinElementSource element = typed_element(strings, type, id);
+    element.string(u"anchor_x", strings(u"MIN_SIDE"));
+    element.string(u"anchor_y", strings(u"MIN_SIDE"));
+    element.point(u"border_min", static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    element.point(u"design_size", static_cast<std::int16_t>(width),
+                  static_cast<std::int16_t>(height));
+    return element;
+}
+
 // Little-endian stores into a built file.
 void put_u16(std::vector<unsigned char>& bytes, std::size_t offset, std::uint16_t value);
 void put_u32(std::vector<unsigned char>& bytes, std::size_t offset, std::uint32_t value);

@@ -111,10 +111,7 @@ protected:
     }
 
     SkinElementSource typed(const std::u16string& type, const std::u16string& id) {
-        SkinElementSource element;
-        element.string(u"type", s(type));
-        element.string(u"id", s(id));
-        return element;
+        return test::typed_element(s, type, id);
     }
     // A node of that type pinned to the form's top-left or top-right corner at that size.
     SkinElementSource corner(const std::u16string& type, const std::u16string& id, bool right,

@@ -60,10 +60,7 @@ protected:
     }
 
     SkinElementSource typed(const std::u16string& type, const std::u16string& id) {
-        SkinElementSource element;
-        element.string(u"type", s(type));
-        element.string(u"id", s(id));
-        return element;
+        return test::typed_element(s, type, id);
     }
 
     // Writes the skin and loads it at the given scale (96 dpi is shift 0, 192 dpi shift 1).

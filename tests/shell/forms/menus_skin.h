@@ -76,7 +76,7 @@ protected:
     }
 
     SkinElementSource typed(const std::u16string& type, const std::u16string& id) {
-        return SkinElementSource().string(u"type", s(type)).string(u"id", s(id));
+        return test::typed_element(s, type, id);
     }
     // A strip at the top of its parent.
     SkinElementSource top_strip(const std::u16string& type, const std::u16string& id) {

@@ -57,20 +57,11 @@ protected:
     }
 
     SkinElementSource typed(const std::u16string& type, const std::u16string& id) {
-        SkinElementSource element;
-        element.string(u"type", s(type));
-        element.string(u"id", s(id));
-        return element;
+        return test::typed_element(s, type, id);
     }
     SkinElementSource placed(const std::u16string& type, const std::u16string& id, int x, int y,
                              int width, int height) {
-        SkinElementSource element = typed(type, id);
-        element.string(u"anchor_x", s(u"MIN_SIDE"));
-        element.string(u"anchor_y", s(u"MIN_SIDE"));
-        element.point(u"border_min", static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-        element.point(u"design_size", static_cast<std::int16_t>(width),
-                      static_cast<std::int16_t>(height));
-        return element;
+        return test::placed_element(s, type, id, x, y, width, height);
     }
 
     SkinElementSource cell(int i, bool with_busy_image) {
@@ -143,14 +134,8 @@ protected:
 
     // Starts a stand-in and waits until its window exists.
     test::SpawnedProcess& run(const std::string& window_class, const std::string& title,
-                              std::vector<std::string> options = {}) {
-        std::vector<std::string> args = {"--class", window_class, "--title", title};
-        args.insert(args.end(), options.begin(), options.end());
-        auto& process = *programs.emplace_back(
-            std::make_unique<test::SpawnedProcess>(device.host("Windows/standin.exe"), args));
-        EXPECT_TRUE(process.started());
-        EXPECT_EQ(process.read_line(20s), "ready") << window_class << " " << title;
-        return process;
+                              const std::vector<std::string>& options = {}) {
+        return test::start_standin(programs, device.host("Windows"), window_class, title, options);
     }
 
     TaskListElement& row(int r) {

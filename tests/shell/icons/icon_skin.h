@@ -54,10 +54,7 @@ protected:
     }
 
     SkinElementSource typed(const std::u16string& type, const std::u16string& id) {
-        SkinElementSource element;
-        element.string(u"type", s(type));
-        element.string(u"id", s(id));
-        return element;
+        return test::typed_element(s, type, id);
     }
 
     // An icon template: the root (its id the lower-case class word), the button filling it with

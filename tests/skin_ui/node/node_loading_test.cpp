@@ -37,7 +37,7 @@ protected:
     }
 
     SkinElementSource typed(const std::u16string& type, const std::u16string& id) {
-        return SkinElementSource().string(u"type", s(type)).string(u"id", s(id));
+        return test::typed_element(s, type, id);
     }
 
     // Writes the skin with the templates and loads it on a 192 dpi screen (points doubled).
