@@ -28,6 +28,7 @@
 #include "skin_ui/raster/render_surface.h"
 #include "skin_ui/skin/properties.h"
 #include "tests/model/contact_files.h"
+#include "tests/support/model_event_recorder.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
@@ -79,12 +80,7 @@ inline void expect_framed(const Picture& shown, std::uint16_t photo) {
     }
 }
 
-// Everything the bus carried while it lived.
-class EventRecorder : public ModelListener {
-public:
-    void on_event(const ModelEvent& event) override { events.push_back(event); }
-    std::vector<ModelEvent> events;
-};
+using test::EventRecorder;
 
 inline PointerEvent pen(int x, int y, bool pressed) {
     PointerEvent event;

@@ -12,6 +12,7 @@
 #include "skin_ui/app/screen_info.h"
 #include "skin_ui/node/element.h"
 #include "skin_ui/skin/properties.h"
+#include "tests/support/model_event_recorder.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
@@ -29,12 +30,7 @@ namespace forms_test {
 using test::SkinElementSource;
 using test::SkinFileBuilder;
 
-// Everything the bus carried while it lived.
-class EventRecorder : public ModelListener {
-public:
-    void on_event(const ModelEvent& event) override { events.push_back(event); }
-    std::vector<ModelEvent> events;
-};
+using test::EventRecorder;
 
 inline test::SkinPictureEntry whole(std::uint8_t picture, int width, int height) {
     test::SkinPictureEntry entry;

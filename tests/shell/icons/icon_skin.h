@@ -14,6 +14,7 @@
 #include "skin_ui/nodes/button_node.h"
 #include "skin_ui/nodes/text_node.h"
 #include "skin_ui/skin/properties.h"
+#include "tests/support/model_event_recorder.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 #include "tests/support/skin_file_builder.h"
@@ -30,12 +31,7 @@ namespace icon_test {
 using test::SkinElementSource;
 using test::SkinFileBuilder;
 
-// Everything the bus carried while it lived.
-class EventRecorder : public ModelListener {
-public:
-    void on_event(const ModelEvent& event) override { events.push_back(event); }
-    std::vector<ModelEvent> events;
-};
+using test::EventRecorder;
 
 inline PointerEvent pen(int x, int y, bool pressed) {
     PointerEvent event;

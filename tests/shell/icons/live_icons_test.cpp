@@ -44,6 +44,7 @@
 #include "tests/shell/shell_device.h"
 #include "tests/support/device_log.h"
 #include "tests/support/launch_record.h"
+#include "tests/support/model_event_recorder.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_device.h"
 
@@ -74,11 +75,7 @@ std::string narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
-class EventRecorder : public ModelListener {
-public:
-    void on_event(const ModelEvent& event) override { events.push_back(event); }
-    std::vector<ModelEvent> events;
-};
+using test::EventRecorder;
 
 bool install_program_icon(const test::ScratchDevice& device) {
     const fs::path from = shell_test::built_device / "Program Files/Hearthpane/Hearthpane.exe.res";
