@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -126,10 +125,7 @@ FormMain::FormMain(Properties& store)
     if (reg_get_bool(settings_key, u"First", &first)) {
         first_run_ = first;
     }
-    get_log() << u"load FormMain fill page ";
-    char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%f", watch.elapsed());
-    get_log() << elapsed << u"\n";
+    get_log() << u"load FormMain fill page " << watch.elapsed() << u"\n";
     send_state_changed();
     state_timer_.start(state_period_seconds);
 }

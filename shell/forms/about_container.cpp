@@ -9,8 +9,6 @@
 #include "skin_ui/nodes/vlist_node.h"
 #include "skin_ui/skin/properties.h"
 
-#include <cstdio>
-
 AboutContainer::AboutContainer(Properties& store, const std::u16string& version)
     : SkinObserver(store)
     , version_(version) {
@@ -26,9 +24,7 @@ void AboutContainer::reload_skin(Properties& store) {
     require_button(back_, *about_panel_, u"back", this);
     product_name_ = store.translate(u"skin_ProgramName");
     list_->refresh(1);
-    char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%f", watch.elapsed_restart());
-    get_log() << u"AboutContainer::reload_skin() = " << elapsed << u"\n";
+    get_log() << u"AboutContainer::reload_skin() = " << watch.elapsed_restart() << u"\n";
 }
 
 std::unique_ptr<ListItem> AboutContainer::create_item(VListNode& /*list*/, int /*index*/) {

@@ -13,17 +13,13 @@
 #include "skin_ui/nodes/vlist_node.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 FormList::FormList(Properties& store)
-    : SkinObserver(store)
-    , store_(store) {
+    : SkinObserver(store) {
     Stopwatch watch;
     load(store);
-    char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%f", watch.elapsed());
-    get_log() << u"load FormList " << elapsed << u"\n";
+    get_log() << u"load FormList " << watch.elapsed() << u"\n";
 }
 
 FormList::~FormList() = default;
@@ -132,5 +128,5 @@ std::unique_ptr<ListItem> FormList::create_item(VListNode& /*list*/, int index) 
     if (found == map_->end()) {
         return nullptr;
     }
-    return std::make_unique<AppletItem>(store_, found->second, ticks_);
+    return std::make_unique<AppletItem>(observed(), found->second, ticks_);
 }

@@ -57,7 +57,6 @@ private:
     void rebuild_entries();
     void close();
 
-    Properties& store_;
     const AppletMap* map_ = nullptr;
     std::vector<bool> ticks_;
     std::vector<Entry> entries_;

@@ -15,17 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 FormTask::FormTask(Properties& store)
-    : SkinObserver(store)
-    , store_(store) {
+    : SkinObserver(store) {
     Stopwatch watch;
     load(store);
-    get_log() << u"load FormTask ";
-    char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%f", watch.elapsed());
-    get_log() << elapsed << u"\n";
+    get_log() << u"load FormTask " << watch.elapsed() << u"\n";
 }
 
 int FormTask::cells_per_row(int client_width, int shift) {
@@ -73,7 +68,7 @@ void FormTask::reload() {
     if (Application* application = Application::instance()) {
         width = application->client_rect().client_width;
     }
-    per_row_ = cells_per_row(width, store_.shift());
+    per_row_ = cells_per_row(width, observed().shift());
     // Every row is made anew: a row keeps the count and cells per row it was made for.
     list_->refresh(rows_for(static_cast<int>(tasks_.count()), per_row_));
 }
@@ -115,5 +110,5 @@ bool FormTask::on_click(Node& button, const ButtonClick& /*click*/) {
 void FormTask::on_item_click(VListNode& /*list*/, int /*index*/) {}
 
 std::unique_ptr<ListItem> FormTask::create_item(VListNode& /*list*/, int /*index*/) {
-    return std::make_unique<TaskListElement>(store_, per_row_, this);
+    return std::make_unique<TaskListElement>(observed(), per_row_, this);
 }

@@ -75,7 +75,6 @@ public:
 private:
     void reload_skin(Properties& store) override { load(store); }
 
-    Properties& store_;
     VListNode* list_ = nullptr;
     ButtonNode* back_ = nullptr;
     bool shown_ = false;
