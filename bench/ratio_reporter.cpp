@@ -36,14 +36,22 @@ void RatioReporter::Finalize() {
     }
 }
 
-std::optional<double> RatioReporter::ratio(const std::string& ours,
-                                           const std::string& baseline) const {
-    const auto our_time = seconds_.find(ours);
-    const auto baseline_time = seconds_.find(baseline);
-    if (our_time == seconds_.end() || baseline_time == seconds_.end()) {
+std::optional<double> RatioReporter::best(const std::string& name) const {
+    const auto time = seconds_.find(name);
+    if (time == seconds_.end()) {
         return std::nullopt;
     }
-    return baseline_time->second / our_time->second;
+    return time->second;
+}
+
+std::optional<double> RatioReporter::ratio(const std::string& ours,
+                                           const std::string& baseline) const {
+    const std::optional<double> our_time = best(ours);
+    const std::optional<double> baseline_time = best(baseline);
+    if (!our_time || !baseline_time) {
+        return std::nullopt;
+    }
+    return *baseline_time / *our_time;
 }
 
 int run_ratio_benchmarks(int argc, char** argv, const std::function<void()>& register_all,

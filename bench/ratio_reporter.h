@@ -33,6 +33,10 @@ public:
     // or nothing when either was not run.
     std::optional<double> ratio(const std::string& ours, const std::string& baseline) const;
 
+    // The best time of one iteration of `name`, in its benchmark's time unit, or nothing when it
+    // was not run.
+    std::optional<double> best(const std::string& name) const;
+
 private:
     Table table_;
     std::map<std::string, double> seconds_;

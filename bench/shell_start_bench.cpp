@@ -189,6 +189,8 @@ void print_table(const RatioReporter& times) {
             times.ratio("standin first window", "shell first frame")) {
         std::printf("shell start  %8.2f standin starts  <= 3.00 %s\n", *ratio,
                     *ratio <= 3.0 ? "met" : "NOT MET");
+        std::printf("  best times: shell %.2f ms, standin %.2f ms\n",
+                    *times.best("shell first frame"), *times.best("standin first window"));
     }
     if (largest_resident) {
         const double megabytes = static_cast<double>(*largest_resident) / (1024.0 * 1024.0);
