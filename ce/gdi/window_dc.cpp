@@ -112,8 +112,20 @@ void draw_over(Bitmap& target, const Bitmap& piece, POINT at) {
     }
 }
 
+// A child's pixels that land on its top-level window's frame.
+struct ChildPiece {
+    std::shared_ptr<Bitmap> pixels;
+    POINT at;
+};
+
+bool overlaps(const Bitmap& frame, const Bitmap& piece, POINT at) {
+    return at.x < frame.width() && at.y < frame.height() && at.x + piece.width() > 0 &&
+           at.y + piece.height() > 0;
+}
+
 // Shows the frame of the window's top-level window with its visible child windows (controls)
-// drawn over it, as the screen shows them.
+// drawn over it, as the screen shows them. Children that were never drawn, or lie off the frame,
+// add nothing: without others the frame is shown as it is.
 void present_with_children(HWND window) {
     std::vector<ChildPlace> children;
     HWND top = collect_children(window, children);
@@ -121,7 +133,14 @@ void present_with_children(HWND window) {
     if (!frame) {
         return;
     }
-    if (children.empty()) {
+    std::vector<ChildPiece> pieces;
+    for (const ChildPlace& child : children) {
+        auto piece = window_frames().existing(child.window);
+        if (piece && overlaps(*frame, *piece, child.at)) {
+            pieces.push_back({std::move(piece), child.at});
+        }
+    }
+    if (pieces.empty()) {
         present_window_frame(top, *frame);
         return;
     }
@@ -130,10 +149,8 @@ void present_with_children(HWND window) {
         return;
     }
     draw_over(*composed, *frame, POINT{0, 0});
-    for (const ChildPlace& child : children) {
-        if (auto piece = window_frames().existing(child.window)) {
-            draw_over(*composed, *piece, child.at);
-        }
+    for (const ChildPiece& piece : pieces) {
+        draw_over(*composed, *piece.pixels, piece.at);
     }
     present_window_frame(top, *composed);
 }

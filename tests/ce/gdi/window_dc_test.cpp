@@ -87,6 +87,52 @@ TEST_F(WindowDc, WhatIsPaintedIntoTheWindowIsShownWhenThePaintEnds) {
     EXPECT_EQ(ReleaseDC(window, again), 0);
 }
 
+// Paints the whole window's frame from a numbered picture.
+void paint_numbered(HWND window, int width, int height, unsigned seed) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    auto picture = ce::DcSurface::create(width, height);
+    number(*picture, seed);
+    BitBlt(dc, 0, 0, width, height, picture->dc(), 0, 0, SRCCOPY);
+    EndPaint(window, &paint);
+}
+
+TEST_F(WindowDc, ChildWindowsShowOverTheFrameWhereTheyLieOnIt) {
+    struct Case {
+        const char* what;
+        int x, y;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"inside", 5, 6, true},
+        {"over the right edge", 36, 20, true},
+        {"below the frame, as a menu bar under the screen", 0, 30, false},
+        {"left of the frame", -8, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND child = CreateWindowExW(0, u"WindowDcTest", u"", WS_CHILD | WS_VISIBLE, c.x, c.y, 8, 6,
+                                     window, nullptr, nullptr, nullptr);
+        ASSERT_NE(child, nullptr);
+        paint_numbered(child, 8, 6, 77);
+        paint_numbered(window, 40, 30, 3);
+        auto frame = ce::read_published_frame(::getpid());
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->width, 40);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const bool on_child = c.shows && x >= c.x && x < c.x + 8 && y >= c.y && y < c.y + 6;
+                const auto expected =
+                    on_child ? static_cast<std::uint16_t>((y - c.y) * 997 + (x - c.x) * 31 + 77)
+                             : static_cast<std::uint16_t>(y * 997 + x * 31 + 3);
+                ASSERT_EQ(frame->pixels[static_cast<std::size_t>(y) * 40 + x], expected)
+                    << x << "," << y;
+            }
+        }
+        DestroyWindow(child);
+    }
+}
+
 TEST_F(WindowDc, TheScreenContextReadsWhatTheDisplayShows) {
     HDC dc = GetDC(window);
     auto picture = ce::DcSurface::create(40, 30);
