@@ -46,10 +46,11 @@ std::unique_ptr<DisplayBackend> open_display_backend(int width, int height, HWND
     return open_backend(width, height, window);
 }
 
-Display::Display(Key, std::unique_ptr<DisplayBackend> backend, std::unique_ptr<MemorySurface> back,
+Display::Display(Key, std::unique_ptr<DisplayBackend> backend, int width, int height,
                  std::unique_ptr<FrameFile> frame_file)
     : backend_(std::move(backend))
-    , back_(std::move(back))
+    , width_(width)
+    , height_(height)
     , frame_file_(std::move(frame_file)) {}
 
 Display::~Display() {
@@ -64,10 +65,6 @@ std::unique_ptr<Display> Display::Create(HWND window, DisplayConfig& config) {
     const bool turned = config.orientation % 2 == 1;
     const int width = turned ? screen.height : screen.width;
     const int height = turned ? screen.width : screen.height;
-    auto back = MemorySurface::create(width, height);
-    if (!back) {
-        return nullptr;
-    }
     auto backend = open_backend(width, height, window);
     if (!backend) {
         return nullptr;
@@ -78,7 +75,7 @@ std::unique_ptr<Display> Display::Create(HWND window, DisplayConfig& config) {
         config.swap_effect = 1;
     }
     auto display =
-        std::make_unique<Display>(Key{}, std::move(backend), std::move(back), FrameFile::create());
+        std::make_unique<Display>(Key{}, std::move(backend), width, height, FrameFile::create());
     if (window != nullptr) {
         display->window_ = window;
         attach_window_display(window, display->backend_.get());
@@ -88,6 +85,9 @@ std::unique_ptr<Display> Display::Create(HWND window, DisplayConfig& config) {
 
 bool Display::begin_frame() {
     if (!backend_) {
+        return false;
+    }
+    if (!back_ && !(back_ = MemorySurface::create(width_, height_))) {
         return false;
     }
     in_frame_ = true;

@@ -25,7 +25,7 @@ class Display {
     struct Key {};
 
 public:
-    Display(Key, std::unique_ptr<DisplayBackend> backend, std::unique_ptr<MemorySurface> back,
+    Display(Key, std::unique_ptr<DisplayBackend> backend, int width, int height,
             std::unique_ptr<FrameFile> frame_file);
     ~Display();
     Display(const Display&) = delete;
@@ -37,9 +37,11 @@ public:
     // null for an orientation outside 0-3 or when the backend cannot open.
     static std::unique_ptr<Display> Create(HWND window, DisplayConfig& config);
 
-    // True when a back buffer is ready for drawing; false once the display is destroyed.
+    // True when a back buffer is ready for drawing; false once the display is destroyed or when
+    // its memory cannot be had. The back buffer is made at the first frame, so that a program's
+    // first picture, drawn through its window, does not wait for it.
     bool begin_frame();
-    // The surface to draw the frame into; valid until present.
+    // The surface to draw the frame into, once begin_frame returned true; valid until present.
     Surface& back_buffer() { return *back_; }
     // Shows what was drawn since begin_frame (flags: 0). False when no frame was begun.
     bool present(std::uint32_t flags = 0);
@@ -48,6 +50,8 @@ public:
 
 private:
     std::unique_ptr<DisplayBackend> backend_;
+    int width_;
+    int height_;
     std::unique_ptr<MemorySurface> back_;
     std::unique_ptr<FrameFile> frame_file_;
     HWND window_ = nullptr; // whose frames drawn through GDI go to this display meanwhile

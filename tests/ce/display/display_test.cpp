@@ -183,6 +183,7 @@ TEST_F(HeadlessDisplay, OrientationDecidesTheFrameShape) {
         EXPECT_EQ(config.height, c.height);
         EXPECT_EQ(config.orientation, c.orientation);
         EXPECT_EQ(config.swap_effect, 2);
+        ASSERT_TRUE(display->begin_frame());
         EXPECT_EQ(display->back_buffer().width(), c.width);
         EXPECT_EQ(display->back_buffer().height(), c.height);
     }
