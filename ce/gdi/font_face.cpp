@@ -437,8 +437,11 @@ bool FontFace::set_size(int height) {
 }
 
 const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
+    if (!latin_glyphs_) {
+        latin_glyphs_ = std::make_unique<LatinGlyphs>();
+    }
     Glyph& entry =
-        code_point < latin_glyphs_.size() ? latin_glyphs_[code_point] : glyphs_[code_point];
+        code_point < latin_glyphs_->size() ? (*latin_glyphs_)[code_point] : glyphs_[code_point];
     if (entry.loaded && (entry.rendered || !image)) {
         return entry;
     }
@@ -448,7 +451,7 @@ const FontFace::Glyph& FontFace::glyph(char32_t code_point, bool image) {
             cached.rendered = false;
             cached.coverage = {};
         };
-        std::for_each(latin_glyphs_.begin(), latin_glyphs_.end(), forget);
+        std::for_each(latin_glyphs_->begin(), latin_glyphs_->end(), forget);
         for (auto& [code, cached] : glyphs_) {
             forget(cached);
         }

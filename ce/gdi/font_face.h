@@ -140,8 +140,10 @@ private:
     int underline_thickness_ = 1;
     int strike_offset_ = 0;
     int strike_thickness_ = 1;
-    // Latin-1 in a table, as most text is; the rest by lookup.
-    std::array<Glyph, 256> latin_glyphs_;
+    // Latin-1 in a table, as most text is, made at the first glyph (many fonts are only
+    // measured); the rest by lookup.
+    using LatinGlyphs = std::array<Glyph, 256>;
+    std::unique_ptr<LatinGlyphs> latin_glyphs_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     // Bytes of coverage held by the cached glyph images.
     std::size_t image_bytes_ = 0;
