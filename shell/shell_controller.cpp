@@ -71,16 +71,9 @@ void ShellController::load_main_form() {
         return;
     }
     std::unique_ptr<FormMain> form;
-    try {
-        form = std::make_unique<FormMain>(store_);
-    } catch (const zendro::NodeNotFoundInSkin& error) {
-        refuse_skin(zendro::describe(error));
-        return;
-    } catch (const zendro::NodeNotFound& error) {
-        refuse_skin(zendro::describe(error));
-        return;
-    } catch (const zendro::NodeNotRegistered& error) {
-        refuse_skin(zendro::describe(error));
+    if (const auto missing =
+            zendro::missing_in_skin([&] { form = std::make_unique<FormMain>(store_); })) {
+        refuse_skin(*missing);
         return;
     }
     drop_home_form();

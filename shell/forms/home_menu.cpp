@@ -27,7 +27,7 @@ MenuEntry styled(const char16_t* command, const char16_t* style) {
 
 } // namespace
 
-HomeMenu::HomeMenu(Properties& store, HomeMenuHost& host, Element& reload_form)
+HomeMenu::HomeMenu(Properties& store, HomeMenuHost& host, SkinReloadForm& reload_form)
     : store_(store)
     , host_(host)
     , reload_form_(reload_form)
@@ -122,13 +122,16 @@ void HomeMenu::on_menu(Menu& /*owner*/, const std::u16string& command, std::u16s
     } else if (command == u"ProfileSilent") {
         choose_sound_mode(2);
     } else if (command == u"Skin" || command.starts_with(u"Skin#")) {
+        SkinChoice previous = current_skin_choice(store_, settings_key);
         if (open_skin_menu(store_, settings_key, command, entries, row_style) &&
             application != nullptr) {
+            reload_form_.set_return(std::move(previous), settings_key);
             application->push_form(&reload_form_, true, true);
         }
     } else if (command == u"Language" || command.starts_with(u"Language#")) {
         if (open_language_menu(store_, settings_key, command, entries, row_style) &&
             application != nullptr) {
+            reload_form_.set_return(std::nullopt, settings_key);
             application->push_form(&reload_form_, true, true);
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/point.h"
 #include "shell/forms/menu.h"
 #include "shell/forms/menu_listener.h"
+#include "shell/home/skin_reload_form.h"
 
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ public:
 class HomeMenu : public MenuListener {
 public:
     // The reload form is pushed after a skin or language switch; it must outlive the menu.
-    HomeMenu(Properties& store, HomeMenuHost& host, Element& reload_form);
+    HomeMenu(Properties& store, HomeMenuHost& host, SkinReloadForm& reload_form);
 
     // The Plus menu, zooming out of the point.
     void show_plus_menu(Point point);
@@ -53,6 +54,6 @@ private:
 
     Properties& store_;
     HomeMenuHost& host_;
-    Element& reload_form_;
+    SkinReloadForm& reload_form_;
     Menu menu_;
 };

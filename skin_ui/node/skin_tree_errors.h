@@ -2,6 +2,7 @@
 // names say what was missing or taken.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zendro {
@@ -36,6 +37,22 @@ inline std::u16string describe(const NodeNotFound& error) {
 }
 inline std::u16string describe(const NodeNotRegistered& error) {
     return u"no node type " + error.type_name;
+}
+
+// Runs `build` (a form made or bound from the skin): what the skin lacks when it throws one of
+// the errors above, else nothing.
+template <typename Build>
+std::optional<std::u16string> missing_in_skin(Build&& build) {
+    try {
+        build();
+    } catch (const NodeNotFoundInSkin& error) {
+        return describe(error);
+    } catch (const NodeNotFound& error) {
+        return describe(error);
+    } catch (const NodeNotRegistered& error) {
+        return describe(error);
+    }
+    return std::nullopt;
 }
 
 } // namespace zendro

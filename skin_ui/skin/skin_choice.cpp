@@ -155,6 +155,18 @@ bool load_startup_language(Properties& properties, std::u16string_view key) {
                        [&](const std::u16string& path) { return properties.load(path); });
 }
 
+SkinChoice current_skin_choice(const Properties& properties, std::u16string_view key) {
+    return SkinChoice{properties.skin_path(), read_choice(key, skin_kind.value)};
+}
+
+bool return_to_skin(Properties& properties, std::u16string_view key, const SkinChoice& choice) {
+    if (!load_skin_file(properties, choice.path)) {
+        return false;
+    }
+    reg_set_string(registry_key(key), skin_kind.value, choice.name);
+    return true;
+}
+
 bool has_several_skins() {
     return list_skins(app_path + skin_folder).size() > 1;
 }

@@ -38,6 +38,16 @@ bool has_several_languages();
 // Any other command: false.
 bool open_skin_menu(Properties& properties, std::u16string_view key, std::u16string_view command,
                     std::vector<MenuEntry>& entries, const std::u16string& cancel_style);
+// The skin in use and the name the registry holds for it (empty when none), taken before a
+// switch, so that the program can go back to it when the new skin cannot build its forms.
+struct SkinChoice {
+    std::u16string path;
+    std::u16string name;
+};
+SkinChoice current_skin_choice(const Properties& properties, std::u16string_view key);
+// Loads that skin again and puts its name back in the registry. False when it no longer loads.
+bool return_to_skin(Properties& properties, std::u16string_view key, const SkinChoice& choice);
+
 // The same for "Language" and "Language#<name>"; the entries show the base names.
 bool open_language_menu(Properties& properties, std::u16string_view key,
                         std::u16string_view command, std::vector<MenuEntry>& entries,

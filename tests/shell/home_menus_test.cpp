@@ -4,6 +4,7 @@
 #include "ce/shell/sound.h"
 #include "platform/registry.h"
 #include "tests/shell/home_screen_device.h"
+#include "tests/support/skin_file_builder.h"
 #include "tests/support/user_language.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,16 @@ protected:
         test::put_file(folder / "nightly_background.bmp", picture);
     }
 
+    // A second skin "zbroken", listed after the default one: the default skin's compiled file
+    // without the task switcher's template.
+    void install_skin_without_form_task() {
+        const std::filesystem::path folder = device.host("Program Files/Hearthpane/skins/bin");
+        const std::string skin = test::file_contents(folder / "default.skin");
+        const std::string broken = test::without_element(skin, u"FormTask");
+        ASSERT_NE(broken, skin);
+        test::put_file(folder / "zbroken.skin", broken);
+    }
+
     test::UserLanguage language{"en_US.UTF-8"};
 };
 
@@ -196,6 +207,28 @@ TEST_F(HomeMenus, ASecondSkinIsOfferedAndChosenTakesEffectAtOnceAndIsKept) {
     close_home(shell);
     test::SpawnedProcess& again = start_home();
     expect_shows(again, "home-nightly");
+    close_home(again);
+}
+
+// A chosen skin that lacks what one of the forms needs is refused: the shell goes on in the skin
+// it had, which stays the registry's choice, so that the next start is not refused too.
+TEST_F(HomeMenus, AChosenSkinThatCannotBuildEveryFormIsRefusedAndTheSkinInUseKept) {
+    install_skin_without_form_task();
+    test::SpawnedProcess& shell = start_home();
+    tap_and_rest(shell, plus_icon);
+    tap_and_rest(shell, plus_menu_row(4));
+    tap_and_rest(shell, menu_row(1));
+    expect_shows(shell, "home");
+    EXPECT_NE(log().find("skin refused: no template FormTask\n"), std::string::npos) << log();
+    EXPECT_EQ(registry_text(settings_key, u"Skin"), u"");
+    // The forms work on in it.
+    tap_and_rest(shell, plus_icon);
+    expect_shows(shell, "plus-menu-two-skins");
+    key_and_rest(shell, "Esc");
+    expect_shows(shell, "home");
+    close_home(shell);
+    test::SpawnedProcess& again = start_home();
+    expect_shows(again, "home");
     close_home(again);
 }
 

@@ -4,6 +4,7 @@
 #include "ce/display/frame_file.h"
 #include "tests/shell/shell_device.h"
 #include "tests/support/host_file.h"
+#include "tests/support/skin_file_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -197,13 +198,10 @@ TEST_F(ShellStart, WithoutLanguageOrSkinTheShellSaysSoAndQuits) {
 // no skin, and the shell ends cleanly without touching the layout it could not show.
 TEST_F(ShellStart, ASkinThatCannotBuildTheHomeFormIsToldAndTheShellQuits) {
     const fs::path skin = device.host("Program Files/Hearthpane/skins/bin/default.skin");
-    std::string bytes = test::file_contents(skin);
-    const std::u16string name = u"FormTask";
-    const std::string from(reinterpret_cast<const char*>(name.data()), name.size() * 2);
-    const std::size_t at = bytes.find(from);
-    ASSERT_NE(at, std::string::npos);
-    bytes[at + from.size() - 2] = 'X';
-    test::put_file(skin, bytes);
+    const std::string bytes = test::file_contents(skin);
+    const std::string broken = test::without_element(bytes, u"FormTask");
+    ASSERT_NE(broken, bytes);
+    test::put_file(skin, broken);
     const fs::path pages = device.host("Program Files/Hearthpane/pages.db");
     test::put_file(pages, std::string(4, '\0'));
 

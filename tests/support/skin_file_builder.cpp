@@ -33,6 +33,15 @@ std::uint32_t here(const std::vector<unsigned char>& bytes) {
 
 } // namespace
 
+std::string without_element(std::string compiled, const std::u16string& name) {
+    const std::string from(reinterpret_cast<const char*>(name.data()), name.size() * 2);
+    const std::size_t at = compiled.find(from);
+    if (at != std::string::npos && !from.empty()) {
+        compiled[at + from.size() - 2] = 'X';
+    }
+    return compiled;
+}
+
 void put_u16(std::vector<unsigned char>& bytes, std::size_t offset, std::uint16_t value) {
     bytes.at(offset) = static_cast<unsigned char>(value);
     bytes.at(offset + 1) = static_cast<unsigned char>(value >> 8);

@@ -113,6 +113,10 @@ inline SkinElementSource placed_element(StringPool& strings, const std::u16strin
     return element;
 }
 
+// A compiled skin's bytes with the first element named `name` renamed (its last letter made an
+// 'X'), so that the skin lacks it; unchanged when the name is not in it.
+std::string without_element(std::string compiled, const std::u16string& name);
+
 // Little-endian stores into a built file.
 void put_u16(std::vector<unsigned char>& bytes, std::size_t offset, std::uint16_t value);
 void put_u32(std::vector<unsigned char>& bytes, std::size_t offset, std::uint32_t value);
