@@ -208,6 +208,32 @@ void stepped_blocks(const Op& op, std::uint16_t* __restrict destination,
     stepped_forward(op, destination + i, source_row, position, step, count - i);
 }
 
+// destination[i] from source_row[(position + i) >> shift] for i in [0, count). Scaled by a power of
+// two this is the stepped loop at a step of 1024 >> shift from position << (10 - shift), which
+// reads the same pixels: rows that do not overlap take its vector form.
+template <class Op>
+void shifted_run(const Op& op, std::uint16_t* destination, const std::uint16_t* source_row,
+                 std::int32_t position, std::ptrdiff_t count, int shift) {
+    if (count <= 0) {
+        return;
+    }
+    if (shift == 0) {
+        combine_row(op, destination, source_row + position, count);
+        return;
+    }
+    const std::int64_t lowest = position >> shift;
+    const std::int64_t highest = (position + count - 1) >> shift;
+    if (shift <= 10 && position >= 0 && position + count <= (std::int64_t{1} << 20) &&
+        !overlaps(destination, count, source_row + lowest, highest - lowest + 1)) {
+        stepped_blocks(op, destination, source_row, position << (10 - shift), 1 << (10 - shift),
+                       count, highest);
+        return;
+    }
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        destination[i] = op.combine(destination[i], source_row[(position + i) >> shift]);
+    }
+}
+
 #if HAS_X86_VECTOR_FORMS
 // `Rows` rows (1 or 2) of a plan's stretch from the same source row with AVX2, on rows that do not
 // overlap the source, all at one alignment, and a plan that has rounds: the whole rounds from the
@@ -314,15 +340,7 @@ template <class Op>
 void RuleRowOp<Op>::copy_row_shifted(std::uint16_t* destination, const std::uint16_t* source_row,
                                      std::int32_t position, int count, int shift, int) const {
     static_cast<const Op&>(*this).with_rule([&](const auto& rule) {
-        if (shift == 0) {
-            if (count > 0) {
-                row_loops::combine_row(rule, destination, source_row + position, count);
-            }
-            return;
-        }
-        for (int i = 0; i < count; ++i) {
-            destination[i] = rule.combine(destination[i], source_row[(position + i) >> shift]);
-        }
+        row_loops::shifted_run(rule, destination, source_row, position, count, shift);
     });
 }
 
@@ -332,11 +350,11 @@ void RuleRowOp<Op>::copy_row_wrapped(std::uint16_t* destination, const std::uint
                                      std::int32_t wrap_start, std::int32_t wrap_end, int) const {
     static_cast<const Op&>(*this).with_rule([&](const auto& rule) {
         std::int32_t p = position;
-        if (shift == 0 && wrap_start <= p && p < wrap_end) {
-            // Unscaled: whole runs up to each wrap, as plain rows.
+        if (wrap_start <= p && p < wrap_end) {
+            // Whole runs up to each wrap, as rows of their own.
             for (int i = 0; i < count;) {
                 const int run = static_cast<int>(std::min<std::int64_t>(count - i, wrap_end - p));
-                row_loops::combine_row(rule, destination + i, source_row + p, run);
+                row_loops::shifted_run(rule, destination + i, source_row, p, run, shift);
                 i += run;
                 p = wrap_start;
             }

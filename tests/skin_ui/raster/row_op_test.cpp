@@ -498,11 +498,56 @@ TEST_P(RowOpRules, LoopsReadTheSourcePixelsTheirPositionsName) {
     check({7, 8, 9, 4, 5, 6, 7, 8, 9, 4, 5, 6, 7}, [&](Pixel* row, int count) {
         op->copy_row_wrapped(row, source.data(), 7, count, 0, 4, 10, 0);
     });
+    // Scaled runs long enough for the vector loops between wraps, by 1 and by 2: p = 10, 11, ...,
+    // 99, 6, 7, ..., each pixel from p >> shift.
+    for (const int shift : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "shift " << shift);
+        std::vector<int> indices;
+        for (int i = 0, p = 10; i < 400; ++i, p = p + 1 == 100 ? 6 : p + 1) {
+            indices.push_back(p >> shift);
+        }
+        check(indices, [&](Pixel* row, int count) {
+            op->copy_row_wrapped(row, source.data(), 10, count, shift, 6, 100, 0);
+        });
+        indices.clear();
+        for (int i = 0; i < 200; ++i) {
+            indices.push_back((3 + i) >> shift);
+        }
+        check(indices, [&](Pixel* row, int count) {
+            op->copy_row_shifted(row, source.data(), 3, count, shift, 0);
+        });
+    }
     // A count of 0 writes nothing.
     check({}, [&](Pixel* row, int) {
         op->copy_row_shifted(row, source.data(), 0, 0, 0, 0);
         op->copy_row_wrapped(row, source.data(), 0, 0, 0, 0, 1, 0);
     });
+}
+
+// A row widened onto itself, as a surface drawn onto itself does: each pixel is read after the
+// writes before it, as in the loop one pixel at a time.
+TEST_P(RowOpRules, ARowShiftedOntoItselfReadsWhatWasWrittenBeforeEachPixel) {
+    const OpCase& op_case = GetParam();
+    const std::unique_ptr<RowOp> op = op_case.make();
+    std::vector<Pixel> start(300);
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        start[i] = static_cast<Pixel>(0x0841 * i + 0x1234);
+    }
+    for (const int shift : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "shift " << shift);
+        std::vector<Pixel> expected = start;
+        // Source pixels from index 60 on, written from index 40 on: the writes overtake the
+        // reads.
+        for (int i = 0; i < 200; ++i) {
+            expected[40 + i] = op_case.rule(expected[40 + i], expected[60 + (i >> shift)]);
+        }
+        std::vector<Pixel> row = start;
+        op->copy_row_shifted(row.data() + 40, row.data() + 60, 0, 200, shift, 0);
+        EXPECT_EQ(row, expected) << "copy_row_shifted";
+        row = start;
+        op->copy_row_wrapped(row.data() + 40, row.data() + 60, 0, 200, shift, 0, 1000, 0);
+        EXPECT_EQ(row, expected) << "copy_row_wrapped";
+    }
 }
 
 TEST_P(RowOpRules, CloneAppliesTheSameRule) {
