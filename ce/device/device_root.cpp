@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -85,11 +86,37 @@ std::filesystem::path device_root() {
 
 namespace {
 
+// The path with the case its components are given in, when it names something that exists
+// and has no "." or ".." to resolve.
+std::optional<std::filesystem::path>
+existing_as_given(const std::filesystem::path& root,
+                  const std::vector<std::u16string_view>& parts) {
+    std::filesystem::path relative;
+    for (auto part : parts) {
+        if (part == u"." || part == u"..") {
+            return std::nullopt;
+        }
+        relative /= to_utf8(part);
+    }
+    struct stat info {};
+    if (relative.empty() || ::lstat((root / relative).c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return relative;
+}
+
 std::filesystem::path relative_to(const std::filesystem::path& root,
                                   std::u16string_view device_path) {
+    const std::vector<std::u16string_view> parts = split_components(device_path);
+    // Most paths name what exists in the case they give: one look at the whole path settles
+    // them, as every component then exists with that name. The rest are resolved a component
+    // at a time.
+    if (auto given = existing_as_given(root, parts)) {
+        return std::move(*given);
+    }
     std::filesystem::path relative;
     bool missing = false; // once a component is missing, the rest cannot exist either
-    for (auto part : split_components(device_path)) {
+    for (auto part : parts) {
         if (part == u".") {
             continue;
         }

@@ -27,6 +27,19 @@ TEST(DeviceRoot, DevicePathsMapCaseInsensitivelyAndNeverLeaveTheRoot) {
     EXPECT_EQ(ce::host_path(u"\\"), device.root());
 }
 
+// Where names differ only in case, a name given as it is stored is that entry; any other case
+// takes the first of them in name order.
+TEST(DeviceRoot, ANameInTheCaseItIsStoredInIsThatEntry) {
+    test::ScratchDevice device;
+    std::filesystem::create_directories(device.host("Temp/Data"));
+    std::filesystem::create_directories(device.host("Temp/data"));
+    std::ofstream(device.host("Temp/data/item")) << "x";
+    EXPECT_EQ(ce::host_path(u"\\Temp\\data\\item"), device.host("Temp/data/item"));
+    EXPECT_EQ(ce::host_path(u"\\Temp\\Data"), device.host("Temp/Data"));
+    EXPECT_EQ(ce::host_path(u"\\temp\\DATA"), device.host("Temp/Data"));
+    EXPECT_EQ(ce::host_path(u"\\Temp\\DATA\\item"), device.host("Temp/Data/item"));
+}
+
 TEST(DeviceRoot, HostPathsInsideTheRootHaveDevicePaths) {
     test::ScratchDevice device;
     EXPECT_EQ(ce::device_path_of(device.host("Program Files/Hearthpane/Hearthpane.exe")),
