@@ -191,6 +191,10 @@ std::optional<std::filesystem::path> runtime_dir() {
         if (alternative > 0) {
             folder += "-" + std::to_string(alternative);
         }
+        // Asked for often: a folder that is there already needs no mkdir.
+        if (is_private_folder(folder)) {
+            return folder;
+        }
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
             return std::nullopt;
         }
