@@ -510,7 +510,8 @@ TEST_P(RowOpRules, LoopsReadTheSourcePixelsTheirPositionsName) {
             op->copy_row_wrapped(row, source.data(), 10, count, shift, 6, 100, 0);
         });
         indices.clear();
-        for (int i = 0; i < 200; ++i) {
+        // (3 + 119) >> 1 is 61, within the 64 source pixels.
+        for (int i = 0; i < 120; ++i) {
             indices.push_back((3 + i) >> shift);
         }
         check(indices, [&](Pixel* row, int count) {
