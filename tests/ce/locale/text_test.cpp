@@ -1,8 +1,11 @@
 #include "ce/kernel/last_error.h"
 #include "ce/locale/char_class.h"
 #include "ce/locale/text.h"
+#include "ce/locale/unicode_locale.h"
 
 #include <gtest/gtest.h>
+
+#include <cwctype>
 
 #include <clocale>
 #include <string>
@@ -106,6 +109,27 @@ TEST(CaseMapping, LowersAndUppersCyrillicWhateverTheProcessLocale) {
     std::u16string sharp = u"\u00DF\xD83D";
     CharUpperBuffW(sharp.data(), 2);
     EXPECT_EQ(sharp, u"\u00DF\xD83D");
+}
+
+// ASCII units are classed without the Unicode locale; their classes are the locale's, but for
+// digits, which are only '0'-'9' in every script.
+TEST(CharClass, AsciiUnitsHaveTheUnicodeLocalesClasses) {
+    const locale_t locale = ce::unicode_locale();
+    struct Class {
+        WORD bit;
+        int (*in)(wint_t, locale_t);
+    };
+    const Class classes[] = {{C1_UPPER, iswupper_l},   {C1_LOWER, iswlower_l},
+                             {C1_SPACE, iswspace_l},   {C1_PUNCT, iswpunct_l},
+                             {C1_CNTRL, iswcntrl_l},   {C1_BLANK, iswblank_l},
+                             {C1_XDIGIT, iswxdigit_l}, {C1_ALPHA, iswalpha_l}};
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        SCOPED_TRACE(static_cast<int>(unit));
+        for (const Class& c : classes) {
+            EXPECT_EQ(ce::is_char_in_class(unit, c.bit), c.in(unit, locale) != 0) << c.bit;
+        }
+        EXPECT_EQ(ce::is_char_in_class(unit, C1_DIGIT), unit >= u'0' && unit <= u'9');
+    }
 }
 
 TEST(CharClass, SpaceAndDigitClasses) {
