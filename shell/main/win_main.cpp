@@ -13,6 +13,7 @@
 #include "skin_ui/app/application.h"
 #include "skin_ui/app/node_type_registration.h"
 #include "skin_ui/app/screen_info.h"
+#include "skin_ui/app/startup_prefetch.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ bool is_start_word(const std::u16string& word) {
 } // namespace
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line_text, int) {
+    const StartupPrefetch prefetch;
     log_step(u"WinMain 0\n");
     log_step(u"WinMain 1\n");
     const std::u16string command_line = command_line_text ? command_line_text : u"";
