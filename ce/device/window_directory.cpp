@@ -1,6 +1,8 @@
 #include "ce/device/window_directory.h"
 
 #include "ce/device/device_root.h"
+#include "ce/device/file_lock.h"
+#include "ce/kernel/fd_io.h"
 #include "ce/kernel/owned_fd.h"
 
 #include <dirent.h>
@@ -22,6 +24,9 @@ namespace {
 
 constexpr std::uint32_t record_magic = 0x31575048; // "HPW1"
 constexpr std::size_t max_record_size = 256 * 1024;
+constexpr char foreground_name[] = "foreground";
+// A handle in decimal and its line end.
+constexpr std::size_t max_foreground_size = 21;
 
 struct RecordHeader {
     std::uint32_t magic;
@@ -313,17 +318,34 @@ std::vector<WindowRecord> WindowDirectory::list_others() const {
     return records;
 }
 
+// The foreground record is rewritten in place under an exclusive lock and read under a shared
+// one. Replacing it by rename, as the window records are, made the file system write the new file
+// out at every activation (a tenth of a millisecond and often more).
 std::uint64_t WindowDirectory::foreground() const {
-    auto data = read_small_file(path_ / "foreground");
-    if (!data) {
+    OwnedFd fd(::open((path_ / foreground_name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd) {
         return 0;
     }
-    return std::strtoull(data->c_str(), nullptr, 10);
+    char text[max_foreground_size + 1] = {};
+    {
+        const FileLock lock(fd.get(), LOCK_SH);
+        if (::pread(fd.get(), text, max_foreground_size, 0) <= 0) {
+            return 0;
+        }
+    }
+    return std::strtoull(text, nullptr, 10);
 }
 
 bool WindowDirectory::set_foreground(std::uint64_t handle) const {
     const std::string text = std::to_string(handle) + "\n";
-    return write_atomically(path_, "foreground", text.data(), text.size());
+    OwnedFd fd(
+        ::open((path_ / foreground_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd) {
+        return false;
+    }
+    const FileLock lock(fd.get(), LOCK_EX);
+    return write_all_at(fd.get(), text.data(), text.size(), 0) &&
+           ::ftruncate(fd.get(), static_cast<off_t>(text.size())) == 0;
 }
 
 } // namespace ce

@@ -1,9 +1,10 @@
 // The window directory: where the device's programs publish their top-level windows, in the
 // runtime folder of the user and device root ("windows/"). One small record file per window,
-// rewritten whole (write and rename) when the window changes; a "foreground" record names the
-// window in front. A program that publishes holds a lock file for as long as it lives; records of
-// a program whose lock is free are stale, never reported, and removed by whoever notices.
-// Reading the directory never talks to the programs, so a busy or hung one holds nobody up.
+// rewritten whole (write and rename) when the window changes; a "foreground" record, rewritten in
+// place under a lock, names the window in front. A program that publishes holds a lock file for as
+// long as it lives; records of a program whose lock is free are stale, never reported, and removed
+// by whoever notices. Reading the directory never talks to the programs, so a busy or hung one
+// holds nobody up.
 #pragma once
 
 #include <cstdint>

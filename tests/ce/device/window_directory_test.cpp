@@ -1,0 +1,62 @@
+#include "ce/device/window_directory.h"
+
+#include "tests/support/scratch_device.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The record is rewritten in place: a shorter handle after a longer one leaves nothing of it.
+TEST(WindowDirectory, TheForegroundRecordHoldsTheHandleWrittenLast) {
+    test::ScratchDevice device;
+    auto directory = ce::WindowDirectory::current();
+    ASSERT_TRUE(directory);
+    EXPECT_EQ(directory->foreground(), 0u);
+    for (const std::uint64_t handle : {std::uint64_t{0x26d400004}, std::uint64_t{7}, UINT64_MAX,
+                                       std::uint64_t{0}, std::uint64_t{12}}) {
+        ASSERT_TRUE(directory->set_foreground(handle));
+        EXPECT_EQ(directory->foreground(), handle);
+    }
+}
+
+// Readers beside writers that keep switching between a long handle and a short one see one of
+// the handles written, never a mixture of two.
+TEST(WindowDirectory, ReadersBesideWritersSeeOnlyHandlesWritten) {
+    test::ScratchDevice device;
+    auto directory = ce::WindowDirectory::current();
+    ASSERT_TRUE(directory);
+    constexpr std::uint64_t long_handle = 18'446'744'073'709'551'000u;
+    constexpr std::uint64_t short_handle = 5;
+    ASSERT_TRUE(directory->set_foreground(short_handle));
+    std::atomic<bool> done{false};
+    std::atomic<int> strays{0};
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < 2; ++writer) {
+        threads.emplace_back([&, writer] {
+            for (int i = 0; i < 2000; ++i) {
+                directory->set_foreground((i + writer) % 2 ? long_handle : short_handle);
+            }
+        });
+    }
+    std::thread reader([&] {
+        while (!done.load()) {
+            const std::uint64_t seen = directory->foreground();
+            if (seen != long_handle && seen != short_handle) {
+                ++strays;
+            }
+        }
+    });
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(strays.load(), 0);
+}
+
+} // namespace
