@@ -9,22 +9,12 @@ DeviceContext::DeviceContext(HBITMAP default_bitmap, std::shared_ptr<Bitmap> bit
     : kind_(Kind::memory)
     , default_bitmap_(default_bitmap)
     , bitmap_handle_(default_bitmap)
-    , bitmap_(std::move(bitmap)) {
-    select_system_font();
-}
+    , bitmap_(std::move(bitmap)) {}
 
 DeviceContext::DeviceContext(Kind kind, HWND window, std::shared_ptr<Bitmap> frame)
     : kind_(kind)
     , window_(window)
-    , bitmap_(std::move(frame)) {
-    select_system_font();
-}
-
-void DeviceContext::select_system_font() {
-    if (HFONT handle = system_font_handle()) {
-        select_font(handle, lookup_gdi_object(handle));
-    }
-}
+    , bitmap_(std::move(frame)) {}
 
 DeviceContext::~DeviceContext() {
     if (default_bitmap_ != nullptr) {
@@ -45,7 +35,8 @@ HGDIOBJ DeviceContext::select_brush(HGDIOBJ handle, std::shared_ptr<GdiObject> b
 }
 
 HGDIOBJ DeviceContext::select_font(HGDIOBJ handle, std::shared_ptr<GdiObject> font) {
-    HGDIOBJ previous = font_handle_;
+    // Until a font is selected the stock system font stands, made only now that it is asked for.
+    HGDIOBJ previous = font_handle_ != nullptr ? font_handle_ : system_font_handle();
     font_handle_ = handle;
     font_ = std::move(font);
     return previous;

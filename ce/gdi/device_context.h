@@ -62,8 +62,9 @@ public:
     HBITMAP bitmap_handle() const { return bitmap_handle_; }
     void select_bitmap(HBITMAP handle, std::shared_ptr<Bitmap> bitmap);
 
-    // The brush and the font selected now, with their handles. No brush is selected at first; the
-    // font is the stock system font (none only when no font file at all can be opened).
+    // The brush and the font selected now, with their handles. No brush is selected at first, and
+    // no font: until one is, the stock system font stands in, so that a context made only to be
+    // measured or read from does not make the system font.
     const std::shared_ptr<GdiObject>& brush() const { return brush_; }
     HGDIOBJ brush_handle() const { return brush_handle_; }
     const std::shared_ptr<GdiObject>& font() const { return font_; }
@@ -80,8 +81,6 @@ public:
     void set_background_mode(int mode) { background_mode_ = mode; }
 
 private:
-    void select_system_font();
-
     Kind kind_;
     HWND window_ = nullptr;
     HBITMAP default_bitmap_ = nullptr;

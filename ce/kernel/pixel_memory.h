@@ -21,27 +21,4 @@ using PixelMemory = std::unique_ptr<std::uint8_t[], PixelMemoryRelease>;
 // Zeroed memory of the size (at least one byte); null when memory runs out.
 PixelMemory allocate_pixel_memory(std::size_t bytes);
 
-// Large blocks of one size made ahead, for a program that knows it will soon ask for several (a
-// shell's start asks for three pictures of the screen's size): make() builds them on the thread
-// that runs it, while the program goes on. A request of that size takes a block that is ready, or
-// waits for the one being made; one that finds neither makes its own, and one fewer is made
-// ahead. One reserve is in force at a time: a second one reserves nothing.
-class PixelReserve {
-public:
-    PixelReserve(std::size_t bytes, int count);
-    // Frees the blocks nobody took. make() must have returned.
-    ~PixelReserve();
-    PixelReserve(const PixelReserve&) = delete;
-    PixelReserve& operator=(const PixelReserve&) = delete;
-
-    // Makes the blocks still wanted, one at a time, until none is wanted.
-    void make();
-    // Wants no more blocks: make() returns once the block it is making is done.
-    void stop();
-
-private:
-    std::size_t bytes_;
-    bool in_force_ = false;
-};
-
 } // namespace ce
