@@ -1,18 +1,39 @@
 #include "skin_ui/app/startup_prefetch.h"
 
+#include "ce/display/display_settings.h"
+#include "ce/display/surface.h"
 #include "ce/gdi/brush.h"
 
+#include <cstddef>
 #include <system_error>
 
-StartupPrefetch::StartupPrefetch() {
+namespace {
+
+constexpr int screen_pictures = 3;
+
+// Pictures of the screen's size, 16 bits a pixel, in either orientation.
+std::size_t screen_picture_bytes() {
+    const ce::ScreenSize screen = ce::screen_size();
+    return static_cast<std::size_t>(ce::surface_pitch(screen.width)) *
+           static_cast<std::size_t>(screen.height);
+}
+
+} // namespace
+
+StartupPrefetch::StartupPrefetch()
+    : pictures_(screen_picture_bytes(), screen_pictures) {
     try {
-        maker_ = std::thread([] { GetStockObject(SYSTEM_FONT); });
+        maker_ = std::thread([this] {
+            GetStockObject(SYSTEM_FONT);
+            pictures_.make();
+        });
     } catch (const std::system_error&) {
-        // Without a second thread the start makes the font itself.
+        // Without a second thread the start makes everything itself.
     }
 }
 
 StartupPrefetch::~StartupPrefetch() {
+    pictures_.stop();
     if (maker_.joinable()) {
         maker_.join();
     }

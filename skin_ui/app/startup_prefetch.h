@@ -1,24 +1,26 @@
 // What an Application's start will need, made on a second thread while the program does its
-// first steps (opening the registry, finding a running instance): the system font. Making it
+// first steps (opening the registry, finding a running instance): the system font, whose making
 // reads the font lookup's record, checks the font configuration the record was made from and
-// starts the font library, which the Application's own font and the skin's fonts then find done;
-// a font asked for while the second thread is still at it waits for it.
-//
-// Only the font is made ahead. Making the pages of the start's screen-sized pictures on the second
-// thread as well saved as much again on an idle machine, but on a loaded one it held up the
-// start's own file and memory work by milliseconds at a time.
+// starts the font library, which the Application's own font and the skin's fonts then find done
+// (a font asked for while the second thread is still at it waits for it); and the pages of the
+// start's three screen-sized pictures (the screen's capture for the first fade, the back surface
+// and the window's paint surface), mapped here and made there. A picture that is not ready when
+// it is needed the start makes itself.
 #pragma once
+
+#include "ce/kernel/pixel_memory.h"
 
 #include <thread>
 
 class StartupPrefetch {
 public:
     StartupPrefetch();
-    // Waits for the font.
+    // Waits for the block being made; pictures not taken by then are freed.
     ~StartupPrefetch();
     StartupPrefetch(const StartupPrefetch&) = delete;
     StartupPrefetch& operator=(const StartupPrefetch&) = delete;
 
 private:
+    ce::PixelReserve pictures_;
     std::thread maker_;
 };

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,74 @@ TEST(PixelMemory, ThreadsMakingAndFreeingBlocksGetBlocksOfTheirOwn) {
         thread.join();
     }
     EXPECT_EQ(faults.load(), 0);
+}
+
+// The process's mapped size in pages, from /proc.
+std::size_t mapped_pages() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages;
+}
+
+// Blocks made ahead on another thread while the program asks for them: each request of the size
+// gets a zeroed block of its own, whether it was made ahead or by the request itself;
+// a request of another size is not held up by the reserve.
+TEST(PixelReserve, RequestsTakeBlocksMadeAheadOnAnotherThreadEachZeroedAndTheirOwn) {
+    constexpr std::size_t screen = std::size_t{480} * 640 * 2;
+    for (const int requests : {1, 3, 5}) {
+        ce::PixelReserve reserve(screen, 3);
+        std::thread maker([&] { reserve.make(); });
+        std::vector<ce::PixelMemory> blocks;
+        for (int i = 0; i < requests; ++i) {
+            blocks.push_back(ce::allocate_pixel_memory(screen));
+            ASSERT_TRUE(blocks.back());
+            EXPECT_TRUE(all_zero(blocks.back(), screen)) << requests << " " << i;
+            std::fill(blocks.back().get(), blocks.back().get() + screen,
+                      static_cast<std::uint8_t>(i + 1));
+        }
+        ce::PixelMemory other = ce::allocate_pixel_memory(screen + 4096);
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(all_zero(other, screen + 4096));
+        maker.join();
+        for (int i = 0; i < requests; ++i) {
+            EXPECT_TRUE(std::all_of(blocks[i].get(), blocks[i].get() + screen,
+                                    [i](std::uint8_t byte) { return byte == i + 1; }))
+                << requests << " " << i;
+        }
+    }
+}
+
+// A reserve whose blocks are never made holds up no request; blocks nobody takes are freed when
+// the reserve ends, and those not begun when it is stopped; a second reserve while one is in
+// force reserves nothing.
+TEST(PixelReserve, UnmadeBlocksHoldUpNoRequestAndUntakenOnesAreFreed) {
+    constexpr std::size_t screen = std::size_t{480} * 640 * 2;
+    {
+        ce::PixelReserve never_made(screen, 2);
+        EXPECT_TRUE(ce::allocate_pixel_memory(screen));
+        EXPECT_TRUE(ce::allocate_pixel_memory(screen));
+        EXPECT_TRUE(ce::allocate_pixel_memory(screen));
+    }
+    // Sizes are compared in whole blocks: the heap may map a little meanwhile.
+    const std::size_t block_pages = screen / 4096;
+    const std::size_t before = mapped_pages();
+    {
+        ce::PixelReserve untaken(screen, 4);
+        ce::PixelReserve second(screen, 4);
+        untaken.make();
+        second.make();
+        EXPECT_GE(mapped_pages(), before + 4 * block_pages);
+        EXPECT_LT(mapped_pages(), before + 5 * block_pages);
+    }
+    EXPECT_LT(mapped_pages(), before + block_pages);
+    {
+        ce::PixelReserve stopped(screen, 3);
+        EXPECT_GE(mapped_pages(), before + 3 * block_pages);
+        stopped.stop();
+        EXPECT_LT(mapped_pages(), before + block_pages);
+        stopped.make();
+    }
 }
 
 } // namespace
