@@ -341,7 +341,8 @@ bool WindowDirectory::set_foreground(std::uint64_t handle) const {
     OwnedFd fd(
         ::open((path_ / foreground_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd) {
-        return false;
+        // Something other than a file of ours stands there (a link): it is replaced whole.
+        return write_atomically(path_, foreground_name, text.data(), text.size());
     }
     const FileLock lock(fd.get(), LOCK_EX);
     return write_all_at(fd.get(), text.data(), text.size(), 0) &&

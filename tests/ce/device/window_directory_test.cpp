@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +25,27 @@ TEST(WindowDirectory, TheForegroundRecordHoldsTheHandleWrittenLast) {
         ASSERT_TRUE(directory->set_foreground(handle));
         EXPECT_EQ(directory->foreground(), handle);
     }
+}
+
+// A link standing where the record belongs is replaced by a record, and nothing is written
+// through it.
+TEST(WindowDirectory, ALinkInPlaceOfTheForegroundRecordIsReplaced) {
+    test::ScratchDevice device;
+    auto directory = ce::WindowDirectory::current();
+    ASSERT_TRUE(directory);
+    ASSERT_TRUE(directory->set_foreground(1));
+    const std::filesystem::path record = directory->path() / "foreground";
+    const std::filesystem::path target = device.host("Temp/target");
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream(target) << "keep";
+    std::filesystem::remove(record);
+    std::filesystem::create_symlink(target, record);
+    ASSERT_TRUE(directory->set_foreground(42));
+    EXPECT_EQ(directory->foreground(), 42u);
+    EXPECT_FALSE(std::filesystem::is_symlink(record));
+    std::string text;
+    std::ifstream(target) >> text;
+    EXPECT_EQ(text, "keep");
 }
 
 // Readers beside writers that keep switching between a long handle and a short one see one of
