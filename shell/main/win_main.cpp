@@ -33,8 +33,10 @@ bool is_start_word(const std::u16string& word) {
 } // namespace
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line_text, int) {
-    const StartupPrefetch prefetch;
+    StartupPrefetch prefetch;
     log_step(u"WinMain 0\n");
+    // The registry is open: the second thread may go on to the pictures.
+    prefetch.make_pictures();
     log_step(u"WinMain 1\n");
     const std::u16string command_line = command_line_text ? command_line_text : u"";
     if (Application::show_running_instance_open_bracket(command_line, application_name)) {

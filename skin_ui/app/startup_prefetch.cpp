@@ -25,6 +25,13 @@ StartupPrefetch::StartupPrefetch()
     try {
         maker_ = std::thread([this] {
             GetStockObject(SYSTEM_FONT);
+            {
+                std::unique_lock lock(mutex_);
+                told_.wait(lock, [this] { return pictures_wanted_ || ending_; });
+                if (!pictures_wanted_) {
+                    return;
+                }
+            }
             pictures_.make();
         });
     } catch (const std::system_error&) {
@@ -32,7 +39,20 @@ StartupPrefetch::StartupPrefetch()
     }
 }
 
+void StartupPrefetch::make_pictures() {
+    {
+        std::lock_guard lock(mutex_);
+        pictures_wanted_ = true;
+    }
+    told_.notify_one();
+}
+
 StartupPrefetch::~StartupPrefetch() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    told_.notify_one();
     pictures_.stop();
     if (maker_.joinable()) {
         maker_.join();
