@@ -1,7 +1,6 @@
 #include "ce/device/window_directory.h"
 
 #include "ce/device/device_root.h"
-#include "ce/device/file_lock.h"
 #include "ce/kernel/fd_io.h"
 #include "ce/kernel/owned_fd.h"
 
@@ -69,6 +68,21 @@ bool write_atomically(const std::filesystem::path& folder, const std::string& na
         return false;
     }
     return true;
+}
+
+// Takes the flock as `operation` (LOCK_SH, LOCK_EX) says, waiting a few milliseconds at most:
+// the foreground record's lock is held for one small write, so a holder that keeps it longer has
+// been stopped or does not let go, and waiting for it would hold up every program.
+bool lock_briefly(int fd, int operation) {
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(fd, operation | LOCK_NB) == 0) {
+            return true;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || attempt == 20) {
+            return false;
+        }
+        ::usleep(100);
+    }
 }
 
 std::optional<std::string> read_small_file(const std::filesystem::path& path) {
@@ -320,33 +334,36 @@ std::vector<WindowRecord> WindowDirectory::list_others() const {
 
 // The foreground record is rewritten in place under an exclusive lock and read under a shared
 // one. Replacing it by rename, as the window records are, made the file system write the new file
-// out at every activation (a tenth of a millisecond and often more).
+// out at every activation (a tenth of a millisecond and often more). A lock is held for one write:
+// a program that keeps it longer holds nobody up (see lock_briefly).
 std::uint64_t WindowDirectory::foreground() const {
     OwnedFd fd(::open((path_ / foreground_name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd) {
         return 0;
     }
+    // A record whose lock is not let go is read as it stands.
+    const bool locked = lock_briefly(fd.get(), LOCK_SH);
     char text[max_foreground_size + 1] = {};
-    {
-        const FileLock lock(fd.get(), LOCK_SH);
-        if (::pread(fd.get(), text, max_foreground_size, 0) <= 0) {
-            return 0;
-        }
+    const ssize_t got = ::pread(fd.get(), text, max_foreground_size, 0);
+    if (locked) {
+        ::flock(fd.get(), LOCK_UN);
     }
-    return std::strtoull(text, nullptr, 10);
+    return got > 0 ? std::strtoull(text, nullptr, 10) : 0;
 }
 
 bool WindowDirectory::set_foreground(std::uint64_t handle) const {
     const std::string text = std::to_string(handle) + "\n";
     OwnedFd fd(
         ::open((path_ / foreground_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd) {
-        // Something other than a file of ours stands there (a link): it is replaced whole.
+    if (!fd || !lock_briefly(fd.get(), LOCK_EX)) {
+        // Something other than a file of ours stands there (a link), or a program holds the lock
+        // and does not let go (stopped while writing): the record is replaced whole.
         return write_atomically(path_, foreground_name, text.data(), text.size());
     }
-    const FileLock lock(fd.get(), LOCK_EX);
-    return write_all_at(fd.get(), text.data(), text.size(), 0) &&
-           ::ftruncate(fd.get(), static_cast<off_t>(text.size())) == 0;
+    const bool written = write_all_at(fd.get(), text.data(), text.size(), 0) &&
+                         ::ftruncate(fd.get(), static_cast<off_t>(text.size())) == 0;
+    ::flock(fd.get(), LOCK_UN);
+    return written;
 }
 
 } // namespace ce

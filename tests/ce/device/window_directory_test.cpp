@@ -1,13 +1,19 @@
 #include "ce/device/window_directory.h"
+#include "ce/kernel/owned_fd.h"
 
 #include "tests/support/scratch_device.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +52,30 @@ TEST(WindowDirectory, ALinkInPlaceOfTheForegroundRecordIsReplaced) {
     std::string text;
     std::ifstream(target) >> text;
     EXPECT_EQ(text, "keep");
+}
+
+// A program stopped while it holds the record's lock (or one that takes it and never lets go)
+// holds nobody up: writers replace the record whole, readers read it as it stands.
+TEST(WindowDirectory, ARecordLockNeverLetGoHoldsNobodyUp) {
+    test::ScratchDevice device;
+    auto directory = ce::WindowDirectory::current();
+    ASSERT_TRUE(directory);
+    ASSERT_TRUE(directory->set_foreground(3));
+    const std::filesystem::path record = directory->path() / "foreground";
+    // Declared before the holder, so that a failed check lets go of the lock before it waits.
+    std::future<std::uint64_t> reading;
+    std::future<std::uint64_t> writing;
+    ce::OwnedFd holder(::open(record.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    reading = std::async(std::launch::async, [&] { return directory->foreground(); });
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(reading.get(), 3u);
+    writing = std::async(std::launch::async, [&] {
+        return directory->set_foreground(9) ? directory->foreground() : 0;
+    });
+    ASSERT_EQ(writing.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(writing.get(), 9u);
 }
 
 // Readers beside writers that keep switching between a long handle and a short one see one of
