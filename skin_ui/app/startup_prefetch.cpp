@@ -3,6 +3,7 @@
 #include "ce/display/display_settings.h"
 #include "ce/display/surface.h"
 #include "ce/gdi/brush.h"
+#include "ce/kernel/helper_thread.h"
 
 #include <cstddef>
 #include <system_error>
@@ -23,7 +24,7 @@ std::size_t screen_picture_bytes() {
 StartupPrefetch::StartupPrefetch()
     : pictures_(screen_picture_bytes(), screen_pictures) {
     try {
-        maker_ = std::thread([this] {
+        maker_ = ce::start_helper_thread([this] {
             GetStockObject(SYSTEM_FONT);
             {
                 std::unique_lock lock(mutex_);
