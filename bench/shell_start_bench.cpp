@@ -5,7 +5,9 @@
 // which must stay under 32 MB.
 #include "bench_device.h"
 #include "bench_programs.h"
+#include "ce/device/device_root.h"
 #include "ce/display/frame_file.h"
+#include "ce/kernel/owned_fd.h"
 #include "ce/user/messages.h"
 #include "ce/user/window.h"
 #include "ratio_reporter.h"
@@ -16,6 +18,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -45,6 +48,39 @@ std::uint64_t monotonic_ns() {
     return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
            static_cast<std::uint64_t>(now.tv_nsec);
 }
+
+// Wakes when a file of the device's runtime folder, where programs publish their frames, is made
+// or written. Waiting on it keeps the bench off the processor while the program it measures
+// starts: on a busy machine a bench that polled every few hundred microseconds would take turns
+// from that program and lengthen the start it measures.
+class RuntimeFolderWatch {
+public:
+    RuntimeFolderWatch()
+        : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        const auto folder = ce::runtime_dir();
+        if (fd_ && (!folder ||
+                    ::inotify_add_watch(fd_.get(), folder->c_str(), IN_CREATE | IN_MODIFY) < 0)) {
+            fd_.reset();
+        }
+    }
+
+    // Returns once something in the folder changed since the last call, or after `timeout`.
+    void wait(std::chrono::milliseconds timeout) {
+        if (!fd_) {
+            std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(1)));
+            return;
+        }
+        pollfd entry{fd_.get(), POLLIN, 0};
+        if (::poll(&entry, 1, static_cast<int>(timeout.count())) > 0) {
+            alignas(inotify_event) char events[4096];
+            while (::read(fd_.get(), events, sizeof events) > 0) {
+            }
+        }
+    }
+
+private:
+    ce::OwnedFd fd_;
+};
 
 // A device program started for one measurement; its output comes through a pipe.
 class Started {
@@ -103,14 +139,15 @@ public:
         return false;
     }
 
-    // When the program presented its first frame (CLOCK_MONOTONIC), waiting up to 10 s.
-    std::optional<std::uint64_t> first_frame_ns() const {
+    // When the program presented its first frame (CLOCK_MONOTONIC), waiting up to 10 s. The
+    // frame carries the time it was presented, so the wait itself adds nothing to it.
+    std::optional<std::uint64_t> first_frame_ns(RuntimeFolderWatch& watch) const {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < deadline) {
             if (auto frame = ce::read_published_frame(pid_)) {
                 return frame->presented_at_ns;
             }
-            std::this_thread::sleep_for(200us);
+            watch.wait(100ms);
         }
         return std::nullopt;
     }
@@ -139,9 +176,10 @@ std::optional<std::uint64_t> largest_resident;
 
 void shell_first_frame(benchmark::State& state) {
     for (auto _ : state) {
+        RuntimeFolderWatch watch;
         const std::uint64_t start = monotonic_ns();
         Started shell(device->host("Program Files/Hearthpane/Hearthpane.exe"), {"run"});
-        const auto presented = shell.first_frame_ns();
+        const auto presented = shell.first_frame_ns(watch);
         if (!presented) {
             state.SkipWithError("the shell presented no frame");
             return;
