@@ -5,12 +5,6 @@
 
 namespace ce {
 
-bool helpers_run_beside() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    return ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) >= 2;
-}
-
 std::optional<int> keep_off_callers_processor(std::thread& thread) {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);

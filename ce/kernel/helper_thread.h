@@ -11,10 +11,6 @@
 
 namespace ce {
 
-// Whether the process may run on more than one processor, so that a helper can run beside its
-// maker at all.
-bool helpers_run_beside();
-
 // Takes the calling thread's processor out of the thread's set, when the process may run on more
 // than one; returns the processor left out.
 std::optional<int> keep_off_callers_processor(std::thread& thread);

@@ -86,7 +86,7 @@ std::unique_ptr<ce::MemorySurface> read_bmp_565(InputStream& stream) {
     return surface;
 }
 
-std::optional<Picture> read_565(const std::u16string& name) {
+Picture load_565(const std::u16string& name) {
     try {
         FileStream file(name + u".bmp", FileStream::mode_read);
         std::unique_ptr<ce::MemorySurface> surface;
@@ -106,17 +106,6 @@ std::optional<Picture> read_565(const std::u16string& name) {
     } catch (const std::bad_alloc&) {
         // Treated as a file that cannot be read.
     }
-    return std::nullopt;
-}
-
-Picture refuse_565(const std::u16string& name) {
     get_log() << u"load_565 " << name << u" is not 16bit bitmap\n";
     return Picture();
-}
-
-Picture load_565(const std::u16string& name) {
-    if (std::optional<Picture> picture = read_565(name)) {
-        return std::move(*picture);
-    }
-    return refuse_565(name);
 }

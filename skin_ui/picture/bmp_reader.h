@@ -7,7 +7,6 @@
 #include "skin_ui/picture/picture.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace ce {
@@ -35,8 +34,3 @@ std::unique_ptr<ce::MemorySurface> read_bmp_565(InputStream& stream);
 // after the name. When the file does not open or read_bmp_565 refuses it, the log receives
 // "load_565 ", the name and " is not 16bit bitmap\n", and the default picture is returned.
 Picture load_565(const std::u16string& name);
-// The picture load_565 gives for a file that opens and reads; nothing, and no log line, otherwise.
-// Safe to call from any thread.
-std::optional<Picture> read_565(const std::u16string& name);
-// What load_565 logs and returns for a file that read_565 gave nothing for.
-Picture refuse_565(const std::u16string& name);

@@ -6,15 +6,12 @@
 #include "platform/wide_text.h"
 #include "skin_ui/app/stopwatch.h"
 #include "skin_ui/picture/bmp_reader.h"
-#include "skin_ui/skin/picture_loads.h"
 #include "skin_ui/skin/skin_file.h"
 #include "skin_ui/text/font_description.h"
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -116,52 +113,28 @@ PropertiesImpl::PropertiesImpl(const std::u16string& path, const ScreenInfo& scr
     const unsigned char* text = file + skin_file::read_u32(file + skin_file::text_pool);
 
     // Each file is loaded once, however many names it has; names past the first
-    // reachable_pictures are skipped, since no entry can index them. The names are read first, so
-    // that the files can be read two at a time; the pictures are then taken in the names' order.
+    // reachable_pictures are skipped, since no entry can index them.
     const std::uint32_t reached = std::min(picture_count, reachable_pictures);
-    struct Named {
-        std::u16string name;
-        std::size_t earlier;             // the first name of the same file, when not this one
-        std::optional<std::size_t> file; // the file read for it, unless it leaves the folder
-    };
-    std::vector<Named> names;
-    std::vector<std::u16string> files;
-    std::unordered_map<std::u16string, std::size_t> first_of;
-    names.reserve(reached);
+    std::unordered_map<std::u16string, std::size_t> loaded;
+    pictures_.reserve(reached);
     for (std::uint32_t i = 0; i < picture_count; ++i) {
         if (i >= reached) {
             skip_text(text);
             continue;
         }
-        Named named{take_text(text), names.size(), std::nullopt};
-        const auto [earlier, first] = first_of.try_emplace(file_key(named.name), names.size());
-        named.earlier = earlier->second;
-        if (first && stays_in_folder(named.name)) {
-            named.file = files.size();
-            files.push_back(join_path(folder, named.name));
-        }
-        names.push_back(std::move(named));
-    }
-    PictureLoads loads(files);
-    pictures_.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const Named& named = names[i];
-        Picture picture;
-        if (named.earlier != i) {
-            picture = pictures_[named.earlier];
-        } else if (named.file) {
-            std::optional<Picture> read = loads.take(*named.file);
-            picture = read ? std::move(*read) : refuse_565(files[*named.file]);
-        }
+        const std::u16string name = take_text(text);
+        const auto [earlier, first] = loaded.try_emplace(file_key(name), pictures_.size());
+        Picture picture = !first                  ? pictures_[earlier->second]
+                          : stays_in_folder(name) ? load_565(join_path(folder, name))
+                                                  : Picture();
         const Point size = picture.bitmap->size();
         if (size.x == 0 && size.y == 0) {
-            get_log() << "PropertiesImpl::PropertiesImpl picture failed to load {" << named.name
-                      << "}\n";
+            get_log() << "PropertiesImpl::PropertiesImpl picture failed to load {" << name << "}\n";
             pictures_.clear();
             return;
         }
         get_log() << "PropertiesImpl::PropertiesImpl picture load time=" << watch.elapsed_restart()
-                  << " {" << named.name << "}\n";
+                  << " {" << name << "}\n";
         pictures_.push_back(std::move(picture));
     }
 
